@@ -1,0 +1,9 @@
+#pragma once
+// Generates large plans for the benchmarks: rooms in a grid, each a closed outline of ten
+// walls with plane lines along its sides.
+
+#include "model/KOVDoc.h"
+
+// Fills the document with rooms x rooms / 10 ... in a square grid: `count` rooms of
+// `corners` corners each (so corners + 1 vertices and walls).
+void GeneratePlan(CKOVDoc& doc, int count, int corners = 10);

@@ -1,0 +1,227 @@
+#include "model/PlacedSymbol.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "model/Line.h"
+#include "platform/core/Archive.h"
+
+namespace {
+
+// The measuring segment of a wall reference: from the reference vertex to the wall's other
+// end, extended by 1000 at both ends so that points beyond either end still have a foot.
+struct WallReference {
+  CLine wall;      // reference vertex to the far end
+  CLine extended;  // the same, 1000 longer at both ends
+};
+
+// False when the symbol has no usable wall in the vertex list.
+bool MakeWallReference(int referenceVertex, int wallIndex, const CPrecisionPointArray& vertices, WallReference& out) {
+  const int n = vertices.GetSize();
+  if (referenceVertex < 0 || wallIndex <= 0) return false;
+  if (referenceVertex >= n || wallIndex >= n) return false;
+  const CPrecisionPoint& reference = *vertices.GetAt(referenceVertex);
+  const CPrecisionPoint& farEnd =
+      referenceVertex == wallIndex ? *vertices.GetAt(wallIndex - 1) : *vertices.GetAt(wallIndex);
+  out.wall = CLine(reference, farEnd);
+  out.extended.ExtendFrom(out.wall, 1000.0, 0);
+  return true;
+}
+
+// Distance from a window point to the closed outline of four window corners (1-2, 2-3, 3-4, 4-1).
+double DistanceToOutline(const ScreenPoint (&corners)[4], const ScreenPoint& point) {
+  const CPrecisionPoint q(point.x, point.y);
+  double nearest = 9999999.0;
+  for (int i = 0; i < 4; ++i) {
+    const ScreenPoint& a = corners[i];
+    const ScreenPoint& b = corners[(i + 1) % 4];
+    const CLine edge(CPrecisionPoint(a.x, a.y), CPrecisionPoint(b.x, b.y));
+    nearest = std::min(nearest, edge.DistanceToPoint(q));
+  }
+  return nearest;
+}
+
+bool InsideOutline(const ScreenPoint (&corners)[4], const ScreenPoint& point) {
+  int xs[4];
+  int ys[4];
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = corners[i].x;
+    ys[i] = corners[i].y;
+  }
+  return PointInPolygon(4, xs, ys, point.x, point.y) == 1;
+}
+
+}  // namespace
+
+// --- CPlacedSymbol ------------------------------------------------------------------
+
+CPlacedSymbol::CPlacedSymbol(const std::string& name, int referenceVertex, int wall, double placement, double length,
+                             double width, double offset, double baseHeight, double topHeight)
+    : m_strName(name),
+      m_nReferenceVertex(referenceVertex),
+      m_nWall(wall),
+      m_dPlacement(placement),
+      m_dLength(length),
+      m_dWidth(width),
+      m_dOffset(offset),
+      m_dBaseHeight(baseHeight),
+      m_dTopHeight(topHeight) {}
+
+void CPlacedSymbol::Copy(const CPlacedSymbol& other) {
+  if (&other == this) return;
+  m_strFloorLevel = other.m_strFloorLevel;
+  m_strName = other.m_strName;
+  m_nReferenceVertex = other.m_nReferenceVertex;
+  m_nWall = other.m_nWall;
+  m_dPlacement = other.m_dPlacement;
+  m_dLength = other.m_dLength;
+  m_dWidth = other.m_dWidth;
+  m_dOffset = other.m_dOffset;
+  m_dBaseHeight = other.m_dBaseHeight;
+  m_dTopHeight = other.m_dTopHeight;
+  m_bHighlight = other.m_bHighlight;
+}
+
+bool CPlacedSymbol::IsEqual(const CPlacedSymbol& other) const {
+  auto close = [](double a, double b) { return std::fabs(a - b) < 1e-6; };
+  return close(m_dPlacement, other.m_dPlacement) && close(m_dLength, other.m_dLength) &&
+         close(m_dWidth, other.m_dWidth) && close(m_dOffset, other.m_dOffset) && m_nWall == other.m_nWall &&
+         m_nReferenceVertex == other.m_nReferenceVertex && m_strName == other.m_strName;
+}
+
+double CPlacedSymbol::OffsetAlongWall(const CPrecisionPoint& point, const CPrecisionPointArray& vertices) const {
+  WallReference ref;
+  if (!MakeWallReference(m_nReferenceVertex, m_nWall, vertices, ref)) return -1.0;
+  const CPrecisionPoint foot = ref.extended.PerpendicularFootOnSegment(point);
+  const CPrecisionPoint& start = ref.wall.m_start;
+  double d = start.Distance(foot);
+  // A foot behind the reference vertex lies in the opposite direction from the wall.
+  const double turn = std::fabs(CLine(start, foot).GetBearing() - ref.wall.GetBearing());
+  if (turn > 10.0 && turn < 350.0) d = -d;
+  return d;
+}
+
+double CPlacedSymbol::OffsetFromWall(const CPrecisionPoint& point, const CPrecisionPointArray& vertices) const {
+  WallReference ref;
+  if (!MakeWallReference(m_nReferenceVertex, m_nWall, vertices, ref)) return -1.0;
+  double d = ref.extended.DistanceToPoint(point);
+  double delta = CLine(ref.wall.m_start, point).GetBearing() - ref.wall.GetBearing();
+  if (delta > 180.0)
+    delta -= 360.0;
+  else if (delta < -180.0)
+    delta += 360.0;
+  // Positive on the right of the direction from the wall's start to its end: measured from
+  // the wall's end the sense turns round.
+  const bool fromStart = m_nReferenceVertex != m_nWall;
+  if (fromStart ? delta < 0.0 : delta > 0.0) d = -d;
+  return d;
+}
+
+bool CPlacedSymbol::IsOnScreen(int centreX, int centreY) {
+  int minX = m_screenCorners[0].x, maxX = minX;
+  int minY = m_screenCorners[0].y, maxY = minY;
+  for (const ScreenPoint& c : m_screenCorners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  const bool on = maxY >= 0 && minY <= 2LL * centreY && minX <= 2LL * centreX && maxX >= 0;
+  m_bOnScreen = on ? 1 : 0;
+  return on;
+}
+
+std::unique_ptr<CPlacedSymbol> CPlacedSymbol::Clone() const {
+  auto copy = std::make_unique<CPlacedSymbol>();
+  copy->Copy(*this);
+  return copy;
+}
+
+void CPlacedSymbol::Serialize(Archive& ar) {
+  ar.Exchange(m_dPlacement);
+  ar.Exchange(m_nWall);
+  ar.Exchange(m_dLength);
+  ar.Exchange(m_nReferenceVertex);
+  ar.Exchange(m_strName);
+  ar.Exchange(m_dWidth);
+  ar.Exchange(m_dOffset);
+  ar.Exchange(m_dBaseHeight);
+  ar.Exchange(m_dTopHeight);
+  ar.Exchange(m_strFloorLevel);
+  if (ar.IsLoading()) m_nSelectedGrip = -1;
+}
+
+// --- CCamera ------------------------------------------------------------------------
+
+CCamera::CCamera() = default;
+
+void CCamera::CopyFrom(const CCamera& other) {
+  if (&other == this) return;
+  Copy(other);
+  m_dViewAngle = other.m_dViewAngle;
+  m_strPhotoPath = other.m_strPhotoPath;
+  m_position.Copy(other.m_position);
+}
+
+std::unique_ptr<CPlacedSymbol> CCamera::Clone() const {
+  auto copy = std::make_unique<CCamera>();
+  copy->CopyFrom(*this);
+  return copy;
+}
+
+void CCamera::Serialize(Archive& ar) {
+  CPlacedSymbol::Serialize(ar);
+  ar.Exchange(m_dViewAngle);
+  ar.Exchange(m_strPhotoPath);
+}
+
+// --- CPlacedSymbolArray -------------------------------------------------------------
+
+void CPlacedSymbolArray::AppendCopies(const CPlacedSymbolArray& other) {
+  // Counted first, so that appending a list to itself copies each symbol once.
+  const int n = other.GetSize();
+  for (int i = 0; i < n; ++i) Add(other.GetAt(i)->Clone());
+}
+
+int CPlacedSymbolArray::FindSymbolAtPoint(const ScreenPoint& point, CPlacedSymbol*& result, double& best) {
+  for (int i = 0; i < GetSize(); ++i) {
+    CPlacedSymbol* symbol = GetAt(i);
+    if (symbol->m_bOnScreen != 1) continue;
+    symbol->m_bHighlight = 0;
+    if (i == 0) result = symbol;
+    if (InsideOutline(symbol->m_screenCorners, point)) {
+      best = 0.0;
+      result = symbol;
+      return 1;
+    }
+  }
+
+  int found = 0;
+  double nearest = 9999999.0;
+  for (CPlacedSymbol* symbol : *this) {
+    if (symbol->m_bOnScreen != 1) continue;
+    nearest = std::min(nearest, DistanceToOutline(symbol->m_screenCorners, point));
+    if (nearest < best) {
+      best = nearest;
+      result = symbol;
+      found = 1;
+    }
+  }
+  return found;
+}
+
+int PointInPolygon(int n, const int* xs, const int* ys, int x, int y) {
+  if (n < 3 || xs == nullptr || ys == nullptr) return 0;
+  int inside = 0;
+  for (int i = 0, j = n - 1; i < n; j = i++) {
+    const std::int64_t xi = xs[i], yi = ys[i];
+    const std::int64_t xj = xs[j], yj = ys[j];
+    if ((yi <= y && y < yj) || (yj <= y && y < yi)) {
+      // The condition keeps yj - yi away from zero; 64 bits keep the product exact.
+      const std::int64_t crossing = xi + (xj - xi) * (y - yi) / (yj - yi);
+      if (x < crossing) inside = !inside;
+    }
+  }
+  return inside;
+}

@@ -1,0 +1,197 @@
+#pragma once
+// A region: one polygon of a room with the walls measured along it and everything placed in
+// it. Region 0 of a room is the room's outline.
+//
+// Invariants: a closed region repeats its first vertex at the end; wall i describes the side
+// from vertex i - 1 to vertex i (wall 0 describes none), so the wall list runs parallel to the
+// vertex list; objects placed on sides, braces and freezes refer to vertices by index and are
+// renumbered by every insertion and deletion of a vertex.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/Beam.h"
+#include "model/Brace.h"
+#include "model/GridManager.h"
+#include "model/Line.h"
+#include "model/PlacedSymbol.h"
+#include "model/Stair.h"
+#include "model/TextMessage.h"
+#include "model/Wall.h"
+
+class CKOVDoc;
+class CRoom;
+
+class CRegion : public Persistent {
+  KOV_DECLARE_SERIAL(CRegion)
+
+ public:
+  CRegion();
+  explicit CRegion(CRoom* owner);
+  ~CRegion() override;
+  CRegion(const CRegion&) = delete;
+  CRegion& operator=(const CRegion&) = delete;
+
+  // --- Lists and emptying ------------------------------------------------------------
+  // Releases beams and beam ends (handing linked beams over when relink is set), then
+  // empties every list and deletes the tile grid.
+  void DeleteAll(bool relink);
+  void ReleaseBeams(bool relink);
+  void DeleteAllBraces() { m_braces.DeleteAllElements(); }
+  void DeleteAllFreezes() { m_freezes.DeleteAllElements(); }
+  void DeleteCeilingMarkers() { m_ceilingMarkers.DeleteAllElements(); }
+  void DeleteFalseCeilingMarkers() { m_falseCeilingMarkers.DeleteAllElements(); }
+  void DeleteFloorLevelMarkers() { m_floorLevelMarkers.DeleteAllElements(); }
+  void DeleteFloorCoveringLabels() { m_floorCoveringLabels.DeleteAllElements(); }
+  void DeleteRoomLabels() { m_roomLabels.DeleteAllElements(); }
+  void DeleteTexts() { m_texts.DeleteAllElements(); }
+  void DeletePlacedSymbols() { m_placedSymbols.DeleteAllElements(); }
+  void DeleteCameras() { m_cameras.DeleteAllElements(); }
+  void DeleteStairs() { m_stairs.DeleteAllElements(); }
+  void DeletePlaneLines() { m_planeLines.DeleteAllElements(); }
+  void DeleteGridLines() { m_gridLines.DeleteAllElements(); }
+  void DeleteExtraLines() { m_extraLines.DeleteAllElements(); }
+  void DeleteExtraPoints() { m_extraPoints.DeleteAllElements(); }
+  void DeleteGrid();
+  // Deletes the region from its owner room's region list. The region is gone afterwards.
+  void RemoveFromRoom();
+  void ClearStatus() { m_nOrientation = 0; }
+  void SetEditState(int state);
+  // Makes the region a deep copy of another.
+  void Copy(const CRegion& source);
+  void CopyVertices(const CRegion& source) { m_vertices.CopyCoordinates(source.m_vertices); }
+  void CopyVertices(const CPrecisionPointArray& source) { m_vertices.CopyCoordinates(source); }
+  void RelinkBeams(const CRoomArray& rooms);
+  void RelinkBeamRooms(const CRoomArray& rooms);
+
+  // The outline a tile room follows: its own list, or the vertex list of the source region.
+  const CPrecisionPointArray& SourceOutline() const;
+  // Follows the vertices of the source region from now on.
+  void FollowSourceOutline(CRegion& source);
+  // Takes an owned copy of the outline it followed.
+  void DetachSourceOutline();
+
+  // --- Editing and geometry ----------------------------------------------------------
+  // Adding and inserting refuse a point that is not finite (false) and change nothing then.
+  bool AddVertex(std::unique_ptr<CPrecisionPoint> point);
+  bool AddVertex(double x, double y, double z = 0.0) { return AddVertex(std::make_unique<CPrecisionPoint>(x, y, z)); }
+  bool AddVertexWithLengths(std::unique_ptr<CPrecisionPoint> point, double length, double bearing);
+  bool InsertVertex(int index, std::unique_ptr<CPrecisionPoint> point);
+  void DeleteVertex(int index);
+  void RemoveDuplicateVertices();
+  void RemoveCollinearVertices();
+  // Appends the other region's outline and contents and deletes its room (nothing when flag).
+  void JoinRegion(CRegion& other, int flag);
+  // False when a length is lost or the result would not be finite; the region is then unchanged.
+  bool RestoreOriginalLengths();
+  void ComputeExtents();
+  double GetArea() const;
+  double GetPerimeter() const;
+  bool ContainsPoint(const CPrecisionPoint& point) const;
+  bool SharesSide(const CRegion& other) const;
+  bool FindCommonSide(CPrecisionPoint& a, CPrecisionPoint& b, const CRegion& other) const;
+  void MatchCeilingHeight(const CRegion& other);
+  void MatchFloorLevel(const CRegion& other);
+  void Offset(const CPrecisionPoint& vector);
+  // Rotates a point counter-clockwise about a centre (radians).
+  static void RotatePoint(CPrecisionPoint& point, const CPrecisionPoint& centre, double angle);
+  bool HasVertexInRect(double originX, double originY, double scale, int centreX, int centreY);
+  bool IsOffScreen(double originX, double originY, double scale, int centreX, int centreY) const;
+  // Number of distinct corners of a closed region (vertex count - 1), at least 0.
+  int CornerCount() const { return m_vertices.GetSize() > 0 ? m_vertices.GetSize() - 1 : 0; }
+
+  // --- Braces, freezes and the shape solver ------------------------------------------
+  bool IsVertexFrozen(int vertex, int promptStep) const;
+  bool SolveFromBraces(int promptStep);
+  bool Compute(CKOVDoc* doc, int promptStep);
+
+  void Serialize(Archive& ar) override;
+
+  // The document this region belongs to (its owner room's, else the view's).
+  CKOVDoc* Document() const;
+  void SetModified() const;
+
+  // --- Members ------------------------------------------------------------------------
+  int m_nId = -1;
+  int m_nPick = 0;
+  int m_nBeamLink = 0;
+  int m_nTile = 0;
+  int m_nSelected = 0;
+  int m_nSideFlag = 0;
+  int m_nCurrent = 0;
+  std::unique_ptr<CPrecisionPoint> m_pTopLeft;
+  std::unique_ptr<CPrecisionPoint> m_pBottomRight;
+  int m_nSourceRegionId = -1;
+  CKOVDoc* m_pDocument = nullptr;
+  std::string m_strName;
+  int m_nBeamRoom = 0;
+  int m_nScreen1 = 0;
+  int m_nScreen2 = 0;
+  int m_nSelectedItem = -1;
+  int m_nState = 0;
+  int m_nSecondIndex = 0;
+  CRoom* m_pOwner = nullptr;
+  int m_nClosed = 0;
+  int m_nOrientation = 2;
+  std::vector<int> m_integers;
+  int m_nGridRegion = 0;
+  CBraceArray m_braces;
+  CFreezeArray m_freezes;
+  CPlacedSymbolArray m_placedSymbols;
+  CPlacedStairsArray m_stairs;
+  CPlacedSymbolArray m_cameras;
+  CPrecisionPointArray m_ceilingMarkers;
+  CPrecisionPointArray m_falseCeilingMarkers;
+  CPrecisionPointArray m_floorLevelMarkers;
+  CTextMessageArray m_texts;
+  CTextMessageArray m_roomLabels;
+  CTextMessageArray m_floorCoveringLabels;
+  CLineArray m_planeLines;
+  CLineArray m_gridLines;
+  CLineArray m_extraLines;
+  CPrecisionPointArray m_extraPoints;
+  CPrecisionPointArray m_vertices;
+  CWallArray m_walls;
+  CBeamArray m_beams;
+  CBeamEndArray m_beamEnds;
+  std::string m_strNote;
+  int m_nSpare = 0;
+  CPrecisionPoint m_referencePoint;
+  std::unique_ptr<CGridManager> m_pGrid;
+  int m_nTime1 = 0;
+  int m_nTime2 = 0;
+  int m_nTime3 = 0;
+
+ private:
+  friend class SourceOutlineFixup;
+  void ReadWallsRepaired(Archive& ar, int group);
+  CRegion* HandOverTarget(const CBeam* beam) const;
+
+  CPrecisionPointArray m_ownSourceOutline;
+  CRegion* m_pOutlineSource = nullptr;       // the region whose vertices the outline follows
+  std::vector<CRegion*> m_outlineFollowers;  // regions following this region's vertices
+};
+
+class CRegionArray : public OwningArray<CRegion> {
+ public:
+  CRegionArray() = default;
+  CRegionArray(CRegionArray&&) noexcept = default;
+  CRegionArray& operator=(CRegionArray&&) noexcept = default;
+  ~CRegionArray() override;
+
+  // Gives the region a new id from the document's counter when it has none; appends it.
+  CRegion* AddRegion(std::unique_ptr<CRegion> region);
+  void Serialize(Archive& ar, const Persistent* owner) { SerializeElements(ar, owner); }
+
+  // Hit tests at a window point over the listed regions; the result is always true, the distance stays
+  // 999999999 when nothing was found.
+  bool FindNearestBeam(const ScreenPoint& point, CBeam*& beam, double& distance, CRegion*& region) const;
+  bool FindNearestStair(const ScreenPoint& point, CStair*& stair, double& distance, CRegion*& region) const;
+  bool FindNearestCamera(const ScreenPoint& point, CCamera*& camera, double& distance, CRegion*& region) const;
+  bool FindNearestPlacedSymbol(const ScreenPoint& point, CPlacedSymbol*& symbol, double& distance,
+                               CRegion*& region) const;
+};
+
+// The text after the first line break, trimmed; "##LINENOTFOUND##" when there is none.
+std::string TextAfterFirstLine(const std::string& text);

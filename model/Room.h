@@ -1,0 +1,89 @@
+#pragma once
+// A captured room: its regions (region 0 is the outline), its measured path, its name,
+// notes, floor, heights, floor covering and attribute tables.
+
+#include <functional>
+#include <list>
+#include <string>
+
+#include "model/AttributeData.h"
+#include "model/Region.h"
+
+class CKOVDoc;
+class CRoomArray;
+
+class CRoom : public Persistent {
+  KOV_DECLARE_SERIAL(CRoom)
+
+ public:
+  // A room of the view's document.
+  CRoom();
+  // A room of the given document.
+  explicit CRoom(CKOVDoc* doc);
+  ~CRoom() override;
+  CRoom(const CRoom&) = delete;
+  // Deep copy; notes, the string list, integers 1, 2 and 5, text 2, the floor covering and the
+  // attribute tables are not copied.
+  CRoom& operator=(const CRoom& source);
+
+  void DeleteRegions(bool relink);
+  void Clear();
+  double GetArea() const;
+  // Rotates the room clockwise about the centre (radians), the path too when asked.
+  void Rotate(const CPrecisionPoint& centre, double angle, bool withPath);
+  void Offset(const CPrecisionPoint& vector, bool withPath);
+  void PlaceLabels(int flag);
+  void UpdateBeams();
+  void RedrawBeams();
+  // True when this room, or a room reached from it through beam links, has the id in its region 0.
+  bool IsLinkedByBeams(int regionId) const;
+  // Draws the attribute texts and the path (as the document's settings ask), then every region
+  // with drawRegion; stops and answers false when a region's drawing fails.
+  bool Draw(DrawingContext& dc, const Pen& pathPen, Color textColour, double originX, double originY, double scale,
+            int centreX, int centreY, const std::function<bool(CRegion&)>& drawRegion);
+  void DrawPath(DrawingContext& dc, const Pen& pen, double originX, double originY, double scale, int centreX,
+                int centreY) const;
+  void DrawAttributes(DrawingContext& dc, double originX, double originY, double scale, int centreX, int centreY,
+                      Color textColour) const;
+
+  CRegion* GetRegion(int i) const { return m_regions.GetAt(i); }
+  CRegion* FirstRegion() const { return m_regions.IsEmpty() ? nullptr : m_regions.GetAt(0); }
+  CKOVDoc* Document() const;
+
+  void Serialize(Archive& ar) override;
+
+  std::string m_strNotes;
+  std::list<std::string> m_strings;
+  CPrecisionPoint m_labelPoint;
+  CPrecisionPoint m_nameLabelPosition = CPrecisionPoint::Unset();
+  int m_nInt1 = 0;
+  int m_nInt2 = 0;
+  std::string m_strName;
+  std::string m_strFloorCovering;
+  std::string m_strFloor;
+  int m_nCopied1 = 0;
+  int m_nCopied2 = 0;
+  CRoomArray* m_pRooms = nullptr;  // the document's room list
+  CRegionArray m_regions;
+  CPrecisionPointPlusArray m_path;
+  int m_nSaved = -1;
+  int m_nInt3 = -1;
+  int m_nInt4 = 1;
+  std::string m_strText2;
+  CRoomTableArray m_tables;
+  int m_nInt5 = 0;
+  double m_dFloorLevel = kUnsetHeight;
+  double m_dCeilingHeight = kUnsetHeight;
+  double m_dFalseCeilingHeight = kUnsetHeight;
+
+ private:
+  CKOVDoc* m_pDocument = nullptr;
+  mutable bool m_bBusy = false;  // a move or rotation in progress (beam links may lead back here)
+};
+
+// The document's rooms, owned by the list.
+class CRoomArray : public OwningArray<CRoom> {
+ public:
+  // The room list and then, for every room, region 0's beams and beam ends.
+  void Serialize(Archive& ar, const Persistent* owner);
+};

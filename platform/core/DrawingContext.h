@@ -1,0 +1,92 @@
+#pragma once
+// What model classes draw through: a device context with selectable pens, brushes and fonts,
+// lines, shapes, text and its extent, and polygon clipping. The view implements it over its
+// off-screen images; tests record the calls.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Color {
+  std::uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+struct ScreenPoint {
+  int x = 0, y = 0;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+struct ScreenSize {
+  int cx = 0, cy = 0;
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
+struct ScreenRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+enum class PenStyle { solid, dash, dot, dashDot, dashDotDot, null };
+
+struct Pen {
+  PenStyle style = PenStyle::solid;
+  int width = 1;
+  Color color;
+  friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+enum class BrushStyle { solid, hollow, hatched };
+
+struct Brush {
+  BrushStyle style = BrushStyle::solid;
+  Color color;
+  int hatch = 0;
+  friend bool operator==(const Brush&, const Brush&) = default;
+};
+
+struct Font {
+  std::string face;
+  int height = 0;  // character height in pixels; 0 lets the system choose
+  int width = 0;   // average character width in pixels; 0 lets the system choose
+  int weight = 400;
+  int escapement = 0;  // tenths of a degree
+  friend bool operator==(const Font&, const Font&) = default;
+};
+
+enum class BackgroundMode { transparent, opaque };
+
+// The view's pen and brush tables, indexed by the numbers the drawing code uses.
+using PenTable = std::vector<Pen>;
+using BrushTable = std::vector<Brush>;
+
+class DrawingContext {
+ public:
+  virtual ~DrawingContext() = default;
+
+  // Each Select returns what was selected before, so that callers can put it back.
+  virtual Pen SelectPen(const Pen& pen) = 0;
+  virtual Brush SelectBrush(const Brush& brush) = 0;
+  virtual Font SelectFont(const Font& font) = 0;
+  virtual BackgroundMode SetBackgroundMode(BackgroundMode mode) = 0;
+  virtual Color SetTextColor(Color color) = 0;
+
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;
+  virtual void Polyline(const std::vector<ScreenPoint>& points) = 0;
+  virtual void Polygon(const std::vector<ScreenPoint>& points) = 0;
+  virtual void Ellipse(int left, int top, int right, int bottom) = 0;
+  virtual void Rectangle(int left, int top, int right, int bottom) = 0;
+  virtual void SetPixel(int x, int y, Color color) = 0;
+
+  // Text in Windows-1252 bytes, with its top-left corner at (x, y).
+  virtual void TextOut(int x, int y, std::string_view text) = 0;
+  // The same, drawn only inside the clip rectangle.
+  virtual void TextOutClipped(int x, int y, const ScreenRect& clip, std::string_view text) = 0;
+  virtual ScreenSize GetTextExtent(std::string_view text) = 0;
+
+  // Limits drawing to a polygon until ClearClip.
+  virtual void SetClipPolygon(const std::vector<ScreenPoint>& points) = 0;
+  virtual void ClearClip() = 0;
+};

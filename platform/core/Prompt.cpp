@@ -1,0 +1,23 @@
+#include "Prompt.h"
+
+namespace {
+PromptService* g_service = nullptr;
+}
+
+const char* const kSystemFailedMessage =
+    "The system has failed.  Try saving your work with a *different* filename, then restarting the program";
+
+PromptService* SetPromptService(PromptService* service) {
+  PromptService* previous = g_service;
+  g_service = service;
+  return previous;
+}
+
+PromptService* GetPromptService() {
+  return g_service;
+}
+
+PromptResult ShowMessage(const std::string& text, PromptButtons buttons, PromptResult defaultButton, PromptIcon icon) {
+  if (g_service == nullptr) return defaultButton;
+  return g_service->Ask(text, buttons, defaultButton, icon);
+}

@@ -1,0 +1,27 @@
+#include "ScriptedPrompts.h"
+
+#include <gtest/gtest.h>
+
+ScriptedPrompts::ScriptedPrompts() : m_previous(SetPromptService(this)) {}
+
+ScriptedPrompts::~ScriptedPrompts() {
+  SetPromptService(m_previous);
+  for (const Expected& e : m_expected) ADD_FAILURE() << "message never shown: " << e.text;
+}
+
+ScriptedPrompts& ScriptedPrompts::Expect(const std::string& text, PromptResult answer) {
+  m_expected.push_back({text, answer});
+  return *this;
+}
+
+PromptResult ScriptedPrompts::Ask(const std::string& text, PromptButtons, PromptResult defaultButton, PromptIcon) {
+  shown.push_back(text);
+  if (m_expected.empty()) {
+    ADD_FAILURE() << "unexpected message: " << text;
+    return defaultButton;
+  }
+  Expected e = m_expected.front();
+  m_expected.pop_front();
+  EXPECT_EQ(e.text, text);
+  return e.answer;
+}

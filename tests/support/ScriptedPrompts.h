@@ -1,0 +1,30 @@
+#pragma once
+// A prompt service for tests: every message box must be expected, in order, with its answer.
+// An unexpected one fails the test; one expected but never shown fails it at the end.
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/core/Prompt.h"
+
+class ScriptedPrompts : public PromptService {
+ public:
+  ScriptedPrompts();
+  ~ScriptedPrompts() override;
+
+  // Expects the text next, answered with the answer.
+  ScriptedPrompts& Expect(const std::string& text, PromptResult answer = PromptResult::ok);
+  PromptResult Ask(const std::string& text, PromptButtons buttons, PromptResult defaultButton,
+                   PromptIcon icon) override;
+
+  std::vector<std::string> shown;
+
+ private:
+  struct Expected {
+    std::string text;
+    PromptResult answer;
+  };
+  std::deque<Expected> m_expected;
+  PromptService* m_previous;
+};
