@@ -4,6 +4,7 @@
 #include <limits>
 #include <numbers>
 
+#include "RecordBytes.h"
 #include "model/GridManager.h"
 #include "model/KOVDoc.h"
 #include "model/Region.h"
@@ -12,22 +13,6 @@
 #include "tests/support/FakeViewHost.h"
 
 namespace {
-
-std::string ToHex(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    char b[4];
-    std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
-    out += b;
-  }
-  return out;
-}
-
-std::string Store(CGridManager& grid) {
-  Archive ar;
-  grid.Serialize(ar);
-  return ar.TakeBuffer();
-}
 
 TEST(GridManagerTest, DefaultsLayOutAtFirstShowing) {
   const CGridManager grid;
@@ -72,7 +57,7 @@ CGridManager Sample() {
 
 TEST(GridManagerTest, RecordBytes) {
   CGridManager grid = Sample();
-  EXPECT_EQ(ToHex(Store(grid)),
+  EXPECT_EQ(ToHex(StoreRecord(grid)),
             "01 00 00 00 "              // show
             "00 00 00 00 00 00 08 40 "  // tile length 3
             "00 00 00 00 00 00 00 40 "  // tile width 2
@@ -91,7 +76,7 @@ TEST(GridManagerTest, RecordBytes) {
 
 TEST(GridManagerTest, RoundTripKeepsTileRoomsAndConvertedFlag) {
   CGridManager source = Sample();
-  const std::string bytes = Store(source);
+  const std::string bytes = StoreRecord(source);
 
   CGridManager loaded;
   loaded.m_tileRoomIds = {99, 98};  // replaced, not added to
@@ -113,7 +98,7 @@ TEST(GridManagerTest, RoundTripKeepsTileRoomsAndConvertedFlag) {
 
 TEST(GridManagerTest, IdCountLongerThanTheStreamIsRefused) {
   CGridManager source = Sample();
-  std::string bytes = Store(source);
+  std::string bytes = StoreRecord(source);
   // Claim 1000 ids where three follow.
   const std::size_t countAt = bytes.size() - 14;
   bytes[countAt] = static_cast<char>(0xE8);

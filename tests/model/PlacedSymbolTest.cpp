@@ -2,27 +2,11 @@
 
 #include <cstdio>
 
+#include "RecordBytes.h"
 #include "model/PlacedSymbol.h"
 #include "platform/core/Archive.h"
 
 namespace {
-
-std::string ToHex(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    char b[4];
-    std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
-    out += b;
-  }
-  return out;
-}
-
-template <class T>
-std::string Store(T& object) {
-  Archive ar;
-  object.Serialize(ar);
-  return ar.TakeBuffer();
-}
 
 CPlacedSymbol Door() {
   CPlacedSymbol door("D", 1, 2, 1.5, 0.5, 0.25, 2.0, 0.0, 3.0);
@@ -71,7 +55,7 @@ TEST(PlacedSymbolTest, ConstructorsLeaveFlagsClearAndNoGripSelected) {
 
 TEST(PlacedSymbolTest, RecordBytes) {
   CPlacedSymbol door = Door();
-  EXPECT_EQ(ToHex(Store(door)), kDoorRecord);
+  EXPECT_EQ(ToHex(StoreRecord(door)), kDoorRecord);
 }
 
 TEST(PlacedSymbolTest, CameraRecordIsSymbolRecordThenViewAngleAndPhotoPath) {
@@ -80,16 +64,16 @@ TEST(PlacedSymbolTest, CameraRecordIsSymbolRecordThenViewAngleAndPhotoPath) {
   camera.m_dViewAngle = 1.0;
   camera.m_strPhotoPath = "p";
   camera.m_position = CPrecisionPoint(5, 5);  // not stored
-  EXPECT_EQ(ToHex(Store(camera)), std::string(kDoorRecord) +
-                                      " 00 00 00 00 00 00 F0 3F"  // view angle 1
-                                      " 01 70");                  // photo path "p"
+  EXPECT_EQ(ToHex(StoreRecord(camera)), std::string(kDoorRecord) +
+                                            " 00 00 00 00 00 00 F0 3F"  // view angle 1
+                                            " 01 70");                  // photo path "p"
 }
 
 TEST(PlacedSymbolTest, LoadRestoresStoredFieldsAndResetsGrip) {
   CPlacedSymbol source = Door();
   source.m_bHighlight = 1;
   source.m_bOnScreen = 1;
-  const std::string bytes = Store(source);
+  const std::string bytes = StoreRecord(source);
 
   Archive ar(bytes);
   CPlacedSymbol loaded;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "RecordBytes.h"
 #include "model/Stair.h"
 #include "platform/core/Archive.h"
 #include "tests/support/RecordingDrawingContext.h"
@@ -11,22 +12,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-
-std::string ToHex(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    char b[4];
-    std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
-    out += b;
-  }
-  return out;
-}
-
-std::string Store(CStair& stair) {
-  Archive ar;
-  stair.Serialize(ar);
-  return ar.TakeBuffer();
-}
 
 CStair Flight() {
   CStair stair;
@@ -112,7 +97,7 @@ TEST(StairTest, IsEqualIgnoresLevelsTreadsAndFlags) {
 
 TEST(StairTest, RecordBytes) {
   CStair stair = Flight();
-  EXPECT_EQ(ToHex(Store(stair)),
+  EXPECT_EQ(ToHex(StoreRecord(stair)),
             "01 53 "                    // label "S"
             "01 00 00 00 "              // reference vertex
             "02 00 00 00 "              // wall
@@ -131,7 +116,7 @@ TEST(StairTest, RecordBytes) {
 
 TEST(StairTest, RoundTripKeepsEveryStoredField) {
   CStair source = Flight();
-  const std::string bytes = Store(source);
+  const std::string bytes = StoreRecord(source);
   Archive ar(bytes);
   CStair loaded;
   loaded.Serialize(ar);
@@ -155,7 +140,7 @@ TEST(StairTest, LoadPutsStairOnAValidWall) {
     CStair source = Flight();
     source.m_nWall = c.wall;
     source.m_nReferenceVertex = c.reference;
-    const std::string bytes = Store(source);
+    const std::string bytes = StoreRecord(source);
     Archive ar(bytes);
     CStair loaded;
     loaded.Serialize(ar);

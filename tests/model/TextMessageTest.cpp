@@ -4,28 +4,13 @@
 #include <cstdio>
 #include <numbers>
 
+#include "RecordBytes.h"
 #include "model/KOVDoc.h"
 #include "model/TextMessage.h"
 #include "platform/core/Archive.h"
 #include "tests/support/RecordingDrawingContext.h"
 
 namespace {
-
-std::string ToHex(const std::string& bytes) {
-  std::string out;
-  for (unsigned char c : bytes) {
-    char b[4];
-    std::snprintf(b, sizeof b, out.empty() ? "%02X" : " %02X", c);
-    out += b;
-  }
-  return out;
-}
-
-std::string Store(CTextMessage& text) {
-  Archive ar;
-  text.Serialize(ar);
-  return ar.TakeBuffer();
-}
 
 void ExpectPoint(const CPrecisionPoint& p, double x, double y, double z) {
   EXPECT_DOUBLE_EQ(p.x, x);
@@ -82,7 +67,7 @@ TEST(TextMessageTest, RecordBytes) {
   CTextMessage text(1.0, 2.0, "AB", 0.5);
   text.m_nLayerId = 3;
   text.m_second = CPrecisionPoint(4.0, 0.0, -2.0);
-  EXPECT_EQ(ToHex(Store(text)),
+  EXPECT_EQ(ToHex(StoreRecord(text)),
             "02 41 42 "                                         // text
             "00 00 00 00 00 00 E0 3F "                          // height 0.5
             "03 00 00 00 "                                      // layer id
@@ -97,7 +82,7 @@ TEST(TextMessageTest, LoadReadsSecondPointOnlyFrom540) {
   CTextMessage source(1.0, 2.0, "Kitchen", 0.25);
   source.m_nLayerId = 6;
   source.m_second = CPrecisionPoint(8, 9, 1);
-  const std::string full = Store(source);
+  const std::string full = StoreRecord(source);
   const std::string withoutSecond = full.substr(0, full.size() - 24);
 
   struct Case {
@@ -133,7 +118,7 @@ TEST(TextMessageTest, LoadReadsSecondPointOnlyFrom540) {
 TEST(TextMessageTest, LoadWithoutDocumentReadsNewestRecord) {
   CTextMessage source(1.0, 2.0, "X", 0.25);
   source.m_second = CPrecisionPoint(3, 4, 5);
-  const std::string bytes = Store(source);
+  const std::string bytes = StoreRecord(source);
   Archive ar(bytes);
   CTextMessage loaded;
   loaded.Serialize(ar);
@@ -161,7 +146,7 @@ TEST(TextMessageTest, ListRoundTripReplacesWhatTheListHeld) {
 
 TEST(TextMessageTest, TruncatedRecordFailsToLoad) {
   CTextMessage source(1.0, 2.0, "X", 0.25);
-  const std::string bytes = Store(source);
+  const std::string bytes = StoreRecord(source);
   const std::string cut = bytes.substr(0, bytes.size() - 1);
   Archive ar(cut);
   CTextMessage loaded;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordBytes.h"
 #include "platform/core/Archive.h"
 #include "platform/core/ObjectArray.h"
 
@@ -59,17 +60,6 @@ std::string Bytes(std::initializer_list<int> bytes) {
   return s;
 }
 
-std::string Hex(const std::string& s) {
-  static const char* digits = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : s) {
-    out += digits[c >> 4];
-    out += digits[c & 15];
-    out += ' ';
-  }
-  return out;
-}
-
 // The class record of TestNode: new-class tag, schema 1234, 16-bit name length, name.
 std::string TestNodeClassRecord() {
   return Bytes({0xFF, 0xFF, 0xD2, 0x04, 0x08, 0x00}) + "TestNode";
@@ -105,8 +95,8 @@ TEST(ArchiveValues, StoredLittleEndianBackToBack) {
   Archive ar;
   ar << std::uint8_t{0x12} << std::int16_t{-2} << std::int32_t{0x01020304} << 1.0f << 2.5;
   EXPECT_EQ(
-      Hex(ar.Buffer()),
-      Hex(Bytes({0x12, 0xFE, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0x04, 0x40})));
+      ToHex(ar.Buffer()),
+      ToHex(Bytes({0x12, 0xFE, 0xFF, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0x04, 0x40})));
 
   Archive in(ar.Buffer());
   std::uint8_t a;
@@ -141,7 +131,7 @@ TEST(ArchiveStrings, LengthPrefixTakesTheShortestForm) {
     Archive ar;
     ar << text;
     ASSERT_EQ(ar.Buffer().size(), c.prefix.size() + c.length) << c.length;
-    EXPECT_EQ(Hex(ar.Buffer().substr(0, c.prefix.size())), Hex(c.prefix)) << c.length;
+    EXPECT_EQ(ToHex(ar.Buffer().substr(0, c.prefix.size())), ToHex(c.prefix)) << c.length;
     Archive in(ar.Buffer());
     EXPECT_EQ(in.ReadString(), text) << c.length;
     EXPECT_EQ(in.Remaining(), 0u);
@@ -170,7 +160,7 @@ TEST(ArchiveCounts, SixteenBitsOrEscapeAndThirtyTwo) {
   for (const Case& c : cases) {
     Archive ar;
     ar.WriteCount(c.count);
-    EXPECT_EQ(Hex(ar.Buffer()), Hex(c.bytes)) << c.count;
+    EXPECT_EQ(ToHex(ar.Buffer()), ToHex(c.bytes)) << c.count;
     // Enough bytes behind it for the count to be accepted.
     Archive in(ar.Buffer() + std::string(c.count, '\0'));
     EXPECT_EQ(in.ReadCount(1), c.count);
@@ -192,7 +182,7 @@ TEST(ArchiveObjects, ClassRecordOnceThenClassAndObjectReferences) {
                                Bytes({0x02, 0x00}) +                                          // b.ref = a
                                Bytes({0x03, 0x00}) +                                          // then b again
                                Bytes({0x00, 0x00});                                           // null
-  EXPECT_EQ(Hex(ar.Buffer()), Hex(expected));
+  EXPECT_EQ(ToHex(ar.Buffer()), ToHex(expected));
 
   // Objects that refer to each other load, and the references are set when the load closes.
   Archive in(ar.Buffer());
@@ -225,7 +215,7 @@ TEST(ArchiveObjects, BigIndicesUseTheEscape) {
   const std::string tail = Bytes({0xFF, 0x7F, 0x02, 0x80, 0x00, 0x80,    // late2: big class reference
                                   0x00, 0x00,                            // its value
                                   0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00});  // the last node again
-  EXPECT_EQ(Hex(out.substr(out.size() - tail.size())), Hex(tail));
+  EXPECT_EQ(ToHex(out.substr(out.size() - tail.size())), ToHex(tail));
 
   Archive in(out);
   std::vector<std::unique_ptr<TestNode>> loaded;
