@@ -678,8 +678,14 @@ void CBeam::RemoveLinkedBeamRoom(int mode) {
     CBeam& beam = *removal.beam;
     if (removal.room != nullptr)
       if (CRegion* first = removal.room->FirstRegion()) first->m_nBeamRoom = 0;
-    // A beam that starts or ends on its room keeps the reference only while the room stays.
-    if ((beam.m_nStartLinked != 1 && beam.m_nEndLinked != 1) || host != nullptr) beam.m_pLinkedRoom = nullptr;
+    // The room goes (when a view deletes it): no beam may keep a link to it. Without a view
+    // nothing is deleted, and a beam that starts or ends on its room keeps the reference.
+    if (host != nullptr) {
+      beam.m_pLinkedRoom = nullptr;
+      beam.m_nLinked = 0;
+    } else if (beam.m_nStartLinked != 1 && beam.m_nEndLinked != 1) {
+      beam.m_pLinkedRoom = nullptr;
+    }
     beam.m_strLabel.clear();
   }
   if (host == nullptr) return;

@@ -46,6 +46,18 @@ void CCategoryArray::SortByName() {
   }
 }
 
+std::string LayerFileBytes(CCategoryArray& layers) {
+  Archive ar;
+  layers.Serialize(ar, nullptr);
+  return ar.TakeBuffer();
+}
+
+void ReadLayerFileBytes(std::string_view bytes, CCategoryArray& layers) {
+  Archive ar(bytes);
+  layers.Serialize(ar, nullptr);
+  ar.Close();
+}
+
 void CFloor::Serialize(Archive& ar) {
   ar.Exchange(m_strName);
   ar.Exchange(m_nFlag);

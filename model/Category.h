@@ -2,6 +2,7 @@
 // Layers (every wall, symbol and text lies on one) and floors (every room lies on one).
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/ObjectArray.h"
 #include "platform/core/Persistent.h"
@@ -31,6 +32,11 @@ class CCategoryArray : public OwningArray<CCategory> {
   void SortByName();
   void Serialize(Archive& ar, const Persistent* owner) { SerializeElements(ar, owner); }
 };
+
+// The bytes of a layer file (.cat): the layer list's object-list record, nothing else.
+std::string LayerFileBytes(CCategoryArray& layers);
+// Reads a layer file's bytes into the (empty) list; raises ArchiveException on a damaged file.
+void ReadLayerFileBytes(std::string_view bytes, CCategoryArray& layers);
 
 class CFloor : public Persistent {
   KOV_DECLARE_SERIAL(CFloor)

@@ -1,15 +1,21 @@
 #pragma once
 // The document: owns every model object of the open drawing, its view settings and its
-// per-drawing settings.
+// per-drawing settings, stores them in the drawing file, reads templates and external
+// references, keeps a one-step undo snapshot and writes rotating backups.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "model/AttributeData.h"
 #include "model/Category.h"
+#include "model/DistoBuffer.h"
+#include "model/FileTransformation.h"
 #include "model/Line.h"
 #include "model/Room.h"
+#include "model/Station.h"
+#include "model/Symbol.h"
 #include "model/TextMessage.h"
 
 class Archive;
@@ -21,6 +27,9 @@ inline constexpr const char* kCurrentVersionTag = "KOVVersion5.42";
 // The version a tag names; false when the tag is not one the program reads.
 bool ParseVersionTag(std::string_view tag, FileVersion& version);
 
+inline constexpr const char* kIncompatibleFileMessage = "Error: File not compatible with this version of KOV";
+inline constexpr const char* kXrefFloor = "XREF";
+
 class CKOVDoc : public Persistent {
   KOV_DECLARE_SERIAL(CKOVDoc)
 
@@ -30,31 +39,159 @@ class CKOVDoc : public Persistent {
   CKOVDoc(const CKOVDoc&) = delete;
   CKOVDoc& operator=(const CKOVDoc&) = delete;
 
+  // --- Lifecycle of a drawing ---------------------------------------------------------
+  // A new drawing with its defaults and the symbol library of the symbol folder.
+  bool OnNewDocument();
+  // Opens a drawing file. The drawing is read into a document of its own and takes the place
+  // of the open drawing only when the whole file was read: a failed open leaves the open
+  // drawing as it was. Tells the user why a file cannot be opened.
+  bool OnOpenDocument(const std::string& path);
+  // Saves the drawing. The file is replaced only when the new one is complete; on failure the
+  // previous file and the open drawing are as they were, and the user is told why.
+  bool OnSaveDocument(const std::string& path);
+  void DeleteContents();
+  void DeleteAllContent();
+  void ClearCategories() { m_layers.DeleteAllElements(); }
+  void ClearStations() { m_stations.DeleteAllElements(); }
+  void ClearLines() { m_sectionLines.DeleteAllElements(); }
+  void ClearSecondLines() { m_secondSectionLines.DeleteAllElements(); }
+  void ClearDataTables() { m_dataTables.DeleteAllElements(); }
+  void ClearFloors() { m_floors.DeleteAllElements(); }
+  void ClearSymbols() { m_symbols.DeleteAllElements(); }
+  void ClearTexts() { m_texts.DeleteAllElements(); }
+  // Deletes every room, with its regions and attribute tables, handing no beam over.
+  void ClearRooms();
+  bool HasNonXrefRoom() const;
+  // Deletes one room: its regions go, the other rooms' links are renumbered (recursive: rooms
+  // hanging on it go too), and nothing keeps a reference to it.
+  void DeleteRoom(CRoom& room, bool recursive);
+  // Clears every reference to a room that is about to be deleted (beam links, transformations).
+  void ForgetRoom(const CRoom& room);
+  int GetRoomIndex(const CRoom* room) const { return m_rooms.IndexOf(room); }
+
+  // --- The drawing file ---------------------------------------------------------------
+  void Serialize(Archive& ar) override;
+  // The whole drawing as the bytes of a drawing file; raises ArchiveException when it cannot
+  // be stored (a room still being measured).
+  std::string StoreToBytes();
   // The version of the stream being read: the tag read into the document. A document whose
   // tag is not one the program reads (a new drawing) counts as the newest.
   FileVersion GetFileVersion() const;
   void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
   bool IsModified() const { return m_bModified; }
+  const std::string& GetPathName() const { return m_strPathName; }
+  void SetPathName(const std::string& path) { m_strPathName = path; }
 
-  // Deletes every room, with its regions and attribute tables, handing no beam over.
-  void ClearRooms();
-  bool HasNonXrefRoom() const;
-  // Clears every beam's link to a room that is about to be deleted.
-  void ForgetRoom(const CRoom& room);
+  // --- Templates and external references -----------------------------------------------
+  // Reads a template drawing into this (emptied) drawing; false when its tag is refused.
+  bool LoadTemplate(Archive& ar);
+  // Reads the rooms of a reference drawing onto the floor "XREF"; false when refused.
+  bool LoadXref(Archive& ar);
+  // Reads the reference file named in the document; tells the user when it cannot.
+  bool ReadReferencedFile();
+  void AddXrefRoom(std::unique_ptr<CRoom> room, const CRoom& source, const CCategoryArray& sourceLayers);
 
+  // --- Undo snapshot and automatic backup ------------------------------------------------
+  void SaveUndoState();
+  void RestoreUndoState();
+  void WriteClipboardArchive(Persistent& object, const std::string& format);
+  bool ReadClipboardArchive(Persistent& object, const std::string& format);
+  // The name of backup number n of this drawing ("%s%d.bak").
+  std::string BackupPath(int n) const;
+  // One tick of the backup timer: writes the next backup when the drawing changed.
+  void OnBackupTimer(int promptStep);
+
+  // --- Symbols, layers, statistics and folders ------------------------------------------
+  void LoadSymbols(int load);
+  // The layer file (.cat): the drawing's layers written, or replaced by those read; false after
+  // telling the user why not.
+  bool SaveLayerFile(const std::string& path);
+  bool LoadLayerFile(const std::string& path);
+  void LoadSymbolFile(const std::string& path);
+  void GetStatisticsTimes(std::string& symbols, std::string& walls, std::string& adjusting) const;
+  static std::string GetAppDataFolder();
+  static void SetDefaultDirectory();
+
+  // --- Members ----------------------------------------------------------------------------
+  int m_nSavedSelectedItem = -1;
+  int m_nSavedSecondIndex = -1;
   int m_nRegionCounter = -1;
   std::string m_strVersion;
-  bool m_bModified = false;
+  int m_bAutomaticZoom = 0;
+  int m_bHighlightCompleteRooms = 0;
+  int m_bSingleBlockReference = 0;
+  int m_nAttributeStart = 0;
+  int m_nAttributeDigits = 5;
+  std::string m_strBlockPrefix;
+  int m_bIncludePolyline = 0;
   int m_bShowAttributes = 0;
-  int m_bShowPaths = 1;
-  double m_dScale = 10.0;
-  std::unique_ptr<CPrecisionPoint> m_pPanPoint;
+  int m_nExcludedRooms[2] = {-1, -1};
+  int m_nAutosaveInterval = 600000;
+  CSymbolArray m_symbols;
   CRoomArray m_rooms;
+  CDistoBufferArray m_distoBuffer;  // its cursor is the next reading to take
+  CStationPlusArray m_stations;
   CCategoryArray m_layers;
   CFloorArray m_floors;
+  CLineArray m_sectionLines;
+  CLineArray m_secondSectionLines;
   CTextMessageArray m_texts;
+  CFileTransformationManager m_fileTransformations;
+  std::string m_strSymbolFolder;
+  double m_dScale = 10.0;
+  double m_dSavedPlanScale = 10.0;
+  double m_dMajorGrid = 5.0;
+  double m_dMinorGrid = 1.0;
+  int m_bShowGrid = 1;
+  int m_bGridSnap = 0;
+  int m_nReserved = 0;
+  std::unique_ptr<CPrecisionPoint> m_pPanPoint;
+  double m_dSavedPanX = 0.0;
+  double m_dSavedPanY = 0.0;
+  int m_nDisplayMode = 1;
+  int m_nPreviousDisplayMode = 1;
+  double m_dTargetHeight = 0.0;
+  double m_dTurnAngle = kPi / 2;
+  double m_dReserved = 0.0;
+  double m_dTiltAngle = kPi;
+  std::string m_strSetupStation = "NULL";
+  std::string m_strReferenceStation = "NULL";
+  int m_bHideSymbols = 0;
+  int m_bHighlightRequest = 0;
+  int m_bShowPaths = 1;
+  std::unique_ptr<CLine> m_pPlaneLine;
+  int m_bViewInitialised = 0;
+  CRegion* m_pPlaneRegion = nullptr;  // belongs to its room
+  int m_nBackupCounter = 1;
+  float m_fCeilingTextSize = 0.15f;
+  float m_fFloorTextSize = 0.15f;
+  int m_bReduceCeilingToFloor = 0;
+  int m_b3DWalls = 0;
+  int m_bRoomAreas = 0;
+  int m_bSymbolSettings = 1;
+  std::string m_strRoomBlockName;
   CDataTableArray m_dataTables;
+  int m_nRequiredFields = 0;
+  int m_n3DOffsetX = 0;
+  int m_n3DOffsetY = 0;
   CPrecisionPoint m_lastClick;
+  std::uint32_t m_nWorkingStart = 0;
+  std::uint32_t m_nWorkingTime = 0;
+  std::string m_strReferencePath;
+  int m_bReferenceLoaded = 0;
+
+ private:
+  enum class LoadKind { drawing, templateDrawing };
+  void Store(Archive& ar);
+  bool LoadStream(Archive& ar, LoadKind kind);
+  void CopySessionSettings(const CKOVDoc& from);
+  // Exchanges everything a drawing file holds with another document.
+  void TakeStoredContents(CKOVDoc& other);
+
+  bool m_bModified = false;
+  bool m_bLastLoadRefused = false;
+  std::string m_strPathName;
+  std::uint64_t m_nDrawing = 0;  // tells drawings apart, for the undo snapshot
 };
 
 // The file version of the stream an archive loads: that of its document, the newest without one.

@@ -73,7 +73,7 @@ class CLine : public Persistent {
   CPrecisionPointArray m_points;
   std::unique_ptr<OwningArray<Persistent>> m_pExtra;
   int m_nInt1 = 0;
-  int m_nInt2 = 0;
+  int m_bExcludeFromStatistics = 0;
   int m_nStyle = 1;  // the pen code the line is drawn with
 };
 

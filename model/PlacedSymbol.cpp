@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/Geometry.h"
 #include "model/Line.h"
+#include "model/Symbol.h"
 #include "platform/core/Archive.h"
 
 namespace {
@@ -130,6 +132,48 @@ bool CPlacedSymbol::IsOnScreen(int centreX, int centreY) {
   const bool on = maxY >= 0 && minY <= 2LL * centreY && minX <= 2LL * centreX && maxX >= 0;
   m_bOnScreen = on ? 1 : 0;
   return on;
+}
+
+void CPlacedSymbol::Layout(CSymbol& symbol, const CPrecisionPointArray& vertices, int winding, double originX,
+                           double originY, double scale, int centreX, int centreY) {
+  if (m_nReferenceVertex < 0) m_nReferenceVertex = 0;
+  if (m_nWall <= 0) m_nWall = 1;
+  const int n = vertices.GetSize();
+  if (m_nWall >= n || m_nReferenceVertex >= n) return;
+
+  const CPrecisionPoint& start = *vertices.GetAt(m_nWall - 1);
+  const CPrecisionPoint& end = *vertices.GetAt(m_nWall);
+  const CPrecisionPoint& reference = *vertices.GetAt(m_nReferenceVertex);
+  const double wallAngle = SafeAtan2(end.y - start.y, end.x - start.x);
+  const double measuring = reference.IsEqual(start) ? wallAngle : wallAngle + kPi;
+
+  // A symbol drawn without a native size keeps its own size in that direction rather than
+  // being stretched to infinity.
+  const double along = std::fabs(symbol.m_dNativeLength) < 1e-6 ? 1.0 : std::fabs(m_dLength / symbol.m_dNativeLength);
+  const double across = std::fabs(symbol.m_dNativeWidth) < 1e-6 ? 1.0 : std::fabs(m_dWidth / symbol.m_dNativeWidth);
+  const double rotation = (winding == 1 ? 3.0 * kPi / 2.0 : kPi / 2.0) - wallAngle;
+
+  const double refX = symbol.m_referencePoint.x;
+  const double refY = symbol.m_referencePoint.y;
+  const double acrossShift = m_dOffset - refX * across;
+  const double worldX = reference.x + m_dPlacement * std::cos(measuring) + acrossShift * std::cos(rotation) +
+                        refY * along * std::cos(wallAngle);
+  const double worldY = reference.y + m_dPlacement * std::sin(measuring) - acrossShift * std::sin(rotation) +
+                        refY * along * std::sin(wallAngle);
+
+  const ScreenPoint screen = PlanToScreen(worldX, worldY, originX, originY, scale, centreX, centreY);
+  symbol.ComputeScreenCorners(screen.x, screen.y, scale * across, scale * along, rotation);
+  symbol.ComputeWorldCorners(worldX, worldY, across, along, rotation);
+
+  m_dOriginX = symbol.m_dOriginX = worldX;
+  m_dOriginY = symbol.m_dOriginY = worldY;
+  for (int i = 0; i < 4; ++i) {
+    m_screenCorners[i] = symbol.m_screenCorners[i];
+    m_worldCorners[i][0] = symbol.m_worldCorners[i][0];
+    m_worldCorners[i][1] = symbol.m_worldCorners[i][1];
+  }
+  m_worldReference[0] = symbol.m_worldReference[0];
+  m_worldReference[1] = symbol.m_worldReference[1];
 }
 
 std::unique_ptr<CPlacedSymbol> CPlacedSymbol::Clone() const {

@@ -7,6 +7,8 @@
 #include "model/PrecisionPoint.h"
 #include "platform/core/DrawingContext.h"
 
+class CSymbol;
+
 class CPlacedSymbol : public Persistent {
   KOV_DECLARE_SERIAL(CPlacedSymbol)
 
@@ -22,6 +24,12 @@ class CPlacedSymbol : public Persistent {
   // Signed distance of a point from the wall line, positive on the right; -1 without a valid wall.
   double OffsetFromWall(const CPrecisionPoint& point, const CPrecisionPointArray& vertices) const;
   bool IsOnScreen(int centreX, int centreY);
+  // Lays the symbol out on its wall of the region (vertices, winding): the world origin, then
+  // the library symbol's corner caches for the view transform (pan origin, scale, window
+  // centre), copied into this symbol's layout cache. A wall index of 0 or less becomes 1 and a
+  // negative reference vertex 0; indices outside the vertex list leave the caches as they were.
+  void Layout(CSymbol& symbol, const CPrecisionPointArray& vertices, int winding, double originX, double originY,
+              double scale, int centreX, int centreY);
   // A deep copy of the same class.
   virtual std::unique_ptr<CPlacedSymbol> Clone() const;
 

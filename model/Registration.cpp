@@ -6,6 +6,8 @@
 #include "model/Beam.h"
 #include "model/Brace.h"
 #include "model/Category.h"
+#include "model/DistoBuffer.h"
+#include "model/FileTransformation.h"
 #include "model/GridManager.h"
 #include "model/KOVDoc.h"
 #include "model/Line.h"
@@ -15,6 +17,8 @@
 #include "model/Room.h"
 #include "model/Shapes.h"
 #include "model/Stair.h"
+#include "model/Station.h"
+#include "model/Symbol.h"
 #include "model/TextMessage.h"
 #include "model/Wall.h"
 
@@ -32,8 +36,11 @@ KOV_IMPLEMENT_SERIAL(CCamera, kSchema)
 KOV_IMPLEMENT_SERIAL(CCategory, kSchema)
 KOV_IMPLEMENT_SERIAL(CCircle, kSchema)
 KOV_IMPLEMENT_SERIAL(CDataTable, kSchema)
+KOV_IMPLEMENT_SERIAL(CDistoBuffer, kSchema)
 KOV_IMPLEMENT_SERIAL(CField, kSchema)
 KOV_IMPLEMENT_SERIAL(CFieldChoice, kSchema)
+KOV_IMPLEMENT_SERIAL(FileTransformation, kSchema)
+KOV_IMPLEMENT_SERIAL(CFileTransformationManager, kSchema)
 KOV_IMPLEMENT_SERIAL(CFloor, kSchema)
 KOV_IMPLEMENT_SERIAL(CGridManager, kSchema)
 KOV_IMPLEMENT_SERIAL(CLine, kSchema)
@@ -45,6 +52,8 @@ KOV_IMPLEMENT_SERIAL(CRoomDataField, kSchema)
 KOV_IMPLEMENT_SERIAL(CRoomTable, kSchema)
 KOV_IMPLEMENT_SERIAL(CSimpleLine, kSchema)
 KOV_IMPLEMENT_SERIAL(CStair, kSchema)
+KOV_IMPLEMENT_SERIAL(CStation, kSchema)
+KOV_IMPLEMENT_SERIAL(CSymbol, kSchema)
 KOV_IMPLEMENT_SERIAL(CSymbolLookUp, kSchema)
 KOV_IMPLEMENT_SERIAL(CTextMessage, kSchema)
 KOV_IMPLEMENT_SERIAL(CTriangle, kSchema)
@@ -54,21 +63,42 @@ KOV_IMPLEMENT_DYNAMIC(CKOVDoc, kSchema)
 
 namespace {
 
-// Registration order is the order of the model's class table. Classes of the table that
-// other parts of the program define (the laser-meter buffer, file transformations, stations,
-// symbols) take their places there as they arrive.
+// Registration order is the order of the model's class table.
 bool RegisterModelClasses() {
   ClassRegistry& r = ClassRegistry::Instance();
   for (const ClassInfo* info : {
-           &CArc::classInfo,          &CArea::classInfo,           &CBeam::classInfo,
-           &CBeamEnd::classInfo,      &CBrace::classInfo,          &CBraceTriangle::classInfo,
-           &CCamera::classInfo,       &CCategory::classInfo,       &CCircle::classInfo,
-           &CDataTable::classInfo,    &CField::classInfo,          &CFieldChoice::classInfo,
-           &CFloor::classInfo,        &CGridManager::classInfo,    &CLine::classInfo,
-           &CPlacedSymbol::classInfo, &CPrecisionPoint::classInfo, &CRegion::classInfo,
-           &CRoom::classInfo,         &CRoomDataField::classInfo,  &CRoomTable::classInfo,
-           &CSimpleLine::classInfo,   &CStair::classInfo,          &CSymbolLookUp::classInfo,
-           &CTextMessage::classInfo,  &CTriangle::classInfo,       &CWall::classInfo,
+           &CArc::classInfo,
+           &CArea::classInfo,
+           &CBeam::classInfo,
+           &CBeamEnd::classInfo,
+           &CBrace::classInfo,
+           &CBraceTriangle::classInfo,
+           &CCamera::classInfo,
+           &CCategory::classInfo,
+           &CCircle::classInfo,
+           &CDataTable::classInfo,
+           &CDistoBuffer::classInfo,
+           &CField::classInfo,
+           &CFieldChoice::classInfo,
+           &FileTransformation::classInfo,
+           &CFileTransformationManager::classInfo,
+           &CFloor::classInfo,
+           &CGridManager::classInfo,
+           &CLine::classInfo,
+           &CPlacedSymbol::classInfo,
+           &CPrecisionPoint::classInfo,
+           &CRegion::classInfo,
+           &CRoom::classInfo,
+           &CRoomDataField::classInfo,
+           &CRoomTable::classInfo,
+           &CSimpleLine::classInfo,
+           &CStair::classInfo,
+           &CStation::classInfo,
+           &CSymbol::classInfo,
+           &CSymbolLookUp::classInfo,
+           &CTextMessage::classInfo,
+           &CTriangle::classInfo,
+           &CWall::classInfo,
        })
     r.Register(*info);
   return true;

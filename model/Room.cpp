@@ -33,6 +33,12 @@ CKOVDoc* CRoom::Document() const {
   return m_pDocument != nullptr ? m_pDocument : ViewDocument();
 }
 
+void CRoom::AttachDocument(CKOVDoc* doc) {
+  m_pDocument = doc;
+  m_pRooms = doc != nullptr ? &doc->m_rooms : nullptr;
+  for (CRegion* region : m_regions) region->m_pDocument = doc;
+}
+
 CRoom& CRoom::operator=(const CRoom& source) {
   if (&source == this) return *this;
   Clear();
@@ -41,7 +47,7 @@ CRoom& CRoom::operator=(const CRoom& source) {
   m_nInt4 = source.m_nInt4;
   m_strFloor = source.m_strFloor;
   m_dFloorLevel = source.m_dFloorLevel;
-  m_nInt3 = source.m_nInt3;
+  m_nLinkIndex = source.m_nLinkIndex;
   m_strName = source.m_strName;
   m_nSaved = source.m_nSaved;
   m_nCopied1 = source.m_nCopied1;
@@ -224,7 +230,7 @@ void CRoom::DrawAttributes(DrawingContext& dc, double originX, double originY, d
 void CRoom::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
     m_tables.Serialize(ar, this);
-    ar << m_strName << m_dCeilingHeight << m_dFloorLevel << m_strNotes << m_strFloor << m_nInt4 << m_nInt3
+    ar << m_strName << m_dCeilingHeight << m_dFloorLevel << m_strNotes << m_strFloor << m_nInt4 << m_nLinkIndex
        << m_dCeilingHeight << m_dFloorLevel << m_strText2 << m_nInt1 << m_nInt5 << m_dFalseCeilingHeight
        << m_strFloorCovering;
     m_labelPoint.Serialize(ar);
@@ -233,7 +239,7 @@ void CRoom::Serialize(Archive& ar) {
     m_path.Serialize(ar, this);
     ar.WriteCount(m_strings.size());
     for (const std::string& s : m_strings) ar << s;
-    ar << m_nInt2;
+    ar << m_bExcludeFromStatistics;
     m_nSaved = 1;
     return;
   }
@@ -244,7 +250,7 @@ void CRoom::Serialize(Archive& ar) {
   }
   const FileVersion v = ArchiveVersion(ar);
   m_tables.Serialize(ar, this);
-  ar >> m_strName >> m_dCeilingHeight >> m_dFloorLevel >> m_strNotes >> m_strFloor >> m_nInt4 >> m_nInt3 >>
+  ar >> m_strName >> m_dCeilingHeight >> m_dFloorLevel >> m_strNotes >> m_strFloor >> m_nInt4 >> m_nLinkIndex >>
       m_dCeilingHeight >> m_dFloorLevel >> m_strText2 >> m_nInt1 >> m_nInt5;
   if (v >= FileVersion::v540) ar >> m_dFalseCeilingHeight >> m_strFloorCovering;
   m_labelPoint.Serialize(ar);
@@ -254,7 +260,7 @@ void CRoom::Serialize(Archive& ar) {
   m_strings.clear();
   const std::size_t count = ar.ReadCount(1);
   for (std::size_t i = 0; i < count; ++i) m_strings.push_back(ar.ReadString());
-  ar >> m_nInt2;
+  ar >> m_bExcludeFromStatistics;
   m_nSaved = 1;
   for (CRegion* region : m_regions) region->m_pOwner = this;
 }

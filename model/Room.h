@@ -49,6 +49,8 @@ class CRoom : public Persistent {
   CRegion* GetRegion(int i) const { return m_regions.GetAt(i); }
   CRegion* FirstRegion() const { return m_regions.IsEmpty() ? nullptr : m_regions.GetAt(0); }
   CKOVDoc* Document() const;
+  // The room, and its regions, now belong to this document (after a drawing changed hands).
+  void AttachDocument(CKOVDoc* doc);
 
   void Serialize(Archive& ar) override;
 
@@ -57,7 +59,7 @@ class CRoom : public Persistent {
   CPrecisionPoint m_labelPoint;
   CPrecisionPoint m_nameLabelPosition = CPrecisionPoint::Unset();
   int m_nInt1 = 0;
-  int m_nInt2 = 0;
+  int m_bExcludeFromStatistics = 0;  // integer 2 of the record
   std::string m_strName;
   std::string m_strFloorCovering;
   std::string m_strFloor;
@@ -67,7 +69,7 @@ class CRoom : public Persistent {
   CRegionArray m_regions;
   CPrecisionPointPlusArray m_path;
   int m_nSaved = -1;
-  int m_nInt3 = -1;
+  int m_nLinkIndex = -1;  // index of the room this one hangs on, -1 none
   int m_nInt4 = 1;
   std::string m_strText2;
   CRoomTableArray m_tables;

@@ -42,6 +42,41 @@ class ViewHost {
 
   // The view's room deletion, which also clears the view's references to the room.
   virtual void DeleteRoom(CRoom& room, bool recursive) = 0;
+
+  // --- Used by the document, its file and its tools. A headless host does nothing. ---
+  // The compared region, drawn with the current one.
+  virtual void SetSecondRegion(CRegion*) {}
+  // The room under the cursor becomes the current room.
+  virtual void FindRoomAtCursor() {}
+  // Painting stops until the view has set itself up for a new or opened drawing.
+  virtual void SetDrawingAllowed(bool) {}
+  // The view and its panes drop every reference into the document's rooms, stations, texts
+  // and layers, because those objects are about to be replaced (an undo restore, an open).
+  virtual void ForgetDocumentObjects() {}
+  // The main frame's galleries follow the document's symbols and layers.
+  virtual void UpdateSymbolGallery() {}
+  virtual void UpdateLayerGallery(int /*category*/, int /*panel*/, const std::string& /*wallLayer*/) {}
+  // The plan point of a window point.
+  virtual void ScreenToWorld(const ScreenPoint& /*window*/, double& x, double& y) { x = y = 0.0; }
+  // The window's client rectangle.
+  virtual ScreenRect GetClientRect() { return ScreenRect{0, 0, GetWindowSize().cx, GetWindowSize().cy}; }
+  // Distance from the cursor to the nearest region; false when there is none.
+  virtual bool FindRegionAtCursorDistance(double& /*distance*/) { return false; }
+  // The view's nearest-vertex pick in the current region; its result, negative for none.
+  virtual int NearestVertex() { return -1; }
+  // Index of the control station nearest the cursor, -1 for none.
+  virtual int FindNearestStation() { return -1; }
+  // Redraws one region (after its selection changed).
+  virtual void RedrawRegion(CRegion&) {}
+  // Tells the tile settings pane that a tile layout has finished.
+  virtual void PostGridUpdated() {}
+  // Shows the modeless "AUTO BACKUP" notice for the backup that is about to be written, and
+  // removes it again.
+  virtual void ShowBackupNotice() {}
+  virtual void HideBackupNotice() {}
+  // Backup ticks that fell while a capture step was in progress.
+  virtual int GetDeferredBackupTicks() { return 0; }
+  virtual void SetDeferredBackupTicks(int) {}
 };
 
 ViewHost* GetViewHost();

@@ -123,6 +123,8 @@ class Archive {
   // --- Objects ----------------------------------------------------------------------
   // Writes an object with its class record, or as a reference to its earlier occurrence.
   void WriteObject(const Persistent* object);
+  // Whether this storing archive has already written the object.
+  bool IsStored(const Persistent* object) const { return m_storeMap.count(object) != 0; }
 
   // Reads an object the caller takes ownership of; owner is the object that holds it (null
   // when the caller holds it directly). Null in the stream gives null.

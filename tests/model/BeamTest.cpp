@@ -745,10 +745,6 @@ TEST_F(BeamFixture, RebuildingFollowsBeamsHangingOnTheRoomAndStopsOnACycle) {
   back->m_pLinkedRoom = strip->m_pOwner;
   beam->RebuildOutline();
   EXPECT_EQ(strip->m_vertices.GetSize(), 5);
-  // The rooms go one by one when the document closes; the link back into a room deleted
-  // before must not be followed then.
-  back->m_nLinked = 0;
-  back->m_pLinkedRoom = nullptr;
 }
 
 TEST_F(BeamFixture, RemovingTheBeamRoomDeletesItAndTheRoomsHangingOnIt) {
@@ -768,6 +764,7 @@ TEST_F(BeamFixture, RemovingTheBeamRoomDeletesItAndTheRoomsHangingOnIt) {
   ASSERT_EQ(doc.m_rooms.GetSize(), 1);
   EXPECT_EQ(doc.m_rooms.GetAt(0)->FirstRegion(), room);
   EXPECT_EQ(beam->m_pLinkedRoom, nullptr);
+  EXPECT_EQ(beam->m_nLinked, 0);  // the surviving beam is no longer linked
   EXPECT_EQ(beam->m_strLabel, "");
   // The hanging beams went with their rooms; no end is left pointing at them.
   EXPECT_EQ(room->m_beams.GetSize(), 1);

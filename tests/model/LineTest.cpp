@@ -35,7 +35,7 @@ TEST(LineConstruction, StartsEmptyWithStyleOne) {
   const CLine line;
   EXPECT_EQ(line.m_nStyle, 1);
   EXPECT_EQ(line.m_nInt1, 0);
-  EXPECT_EQ(line.m_nInt2, 0);
+  EXPECT_EQ(line.m_bExcludeFromStatistics, 0);
   EXPECT_TRUE(line.m_start.IsEqual(CPrecisionPoint(0, 0)));
   EXPECT_TRUE(line.m_end.IsEqual(CPrecisionPoint(0, 0)));
   EXPECT_EQ(line.m_points.GetSize(), 0);

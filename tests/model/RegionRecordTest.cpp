@@ -6,6 +6,7 @@
 #include <map>
 
 #include "ByteBuilder.h"
+#include "DrawingFixtures.h"
 #include "FakeViewHost.h"
 #include "ScriptedPrompts.h"
 #include "model/KOVDoc.h"
@@ -14,82 +15,9 @@
 
 namespace {
 
-// Gives each class record and object its index as the stream does, for fixtures written by hand.
-struct StreamIndex {
-  int next = 1;
-  std::map<std::string, int> classes;
-
-  int Object(ByteBuilder& b, const std::string& cls) {
-    auto it = classes.find(cls);
-    if (it == classes.end()) {
-      b.newClass(cls);
-      classes[cls] = next++;
-    } else {
-      b.classRef(static_cast<std::uint16_t>(it->second));
-    }
-    return next++;
-  }
-};
-
-void DefaultGridRecord(ByteBuilder& b) {
-  b.i32(0).f64(2.0).f64(2.0).f64(0.0).f64(0.0).f64(0.0).f64(0.0);  // show, length, width, gap, rotation, counts
-  b.str("").str("").str("").str("");                               // four names
-  b.i32(0).i32(0).i32(-1).i32(0);                                  // converted, highlight, state, select
-  b.count(0);                                                      // tile-room ids
-}
-
-struct Fixture {
-  const char* tag;
-  bool times, fromD, note, cameras, walls, beams;
-  int storedWalls;
-};
-
-// A region "Hall" of three vertices with one ceiling marker and one brace, in the layout of
-// the given file version.
-std::string RegionBytes(const Fixture& f) {
+std::string RegionBytes(const RegionFixture& f) {
   ByteBuilder b;
-  StreamIndex ix;
-  ix.Object(b, "CRegion");
-  b.str("Hall").i32(1).i32(1).i32(0);  // name, beam room, closed, orientation
-  if (f.times) b.i32(11).i32(22).i32(33).i32(7);
-  if (f.fromD) {
-    b.i32(1).i32(1).i32(1).i32(5);  // grid region, beam link, tile, source region id
-    ix.Object(b, "CPrecisionPoint");
-    b.point(0, 3, 0);
-    ix.Object(b, "CPrecisionPoint");
-    b.point(4, 0, 0);
-  }
-  if (f.note) b.str("N");
-  b.count(1);
-  ix.Object(b, "CPrecisionPoint");
-  b.point(1, 1, 2.5);       // ceiling marker
-  if (f.fromD) b.count(0);  // false-ceiling markers
-  b.count(0);               // floor-level markers
-  b.count(3);
-  for (double x : {0.0, 4.0, 4.0}) {
-    ix.Object(b, "CPrecisionPoint");
-    b.point(x, 0, 0);
-  }
-  b.count(0).count(0).count(0).count(0).count(0).count(0);  // stairs, symbols, texts, planes, extra lines, points
-  b.count(0);                                               // freezes
-  b.count(1);
-  ix.Object(b, "CBrace");
-  b.f64(5.0).i32(0).i32(2);
-  if (f.fromD) {
-    b.count(0);  // grid outline lines
-    DefaultGridRecord(b);
-    b.count(0).count(0).count(0);  // source outline, room labels, floor-covering labels
-  }
-  if (f.cameras) b.count(0);
-  if (f.walls) {
-    b.count(static_cast<std::uint16_t>(f.storedWalls));
-    for (int i = 0; i < f.storedWalls; ++i) {
-      ix.Object(b, "CWall");
-      b.f64(2.0 + i).f64(90.0).i32(3);
-    }
-  }
-  if (f.beams) b.count(0).count(0);
-  b.point(9, 8, 7);  // reference point
+  AppendRegionRecord(b, f);
   return b.bytes;
 }
 
@@ -105,7 +33,7 @@ std::unique_ptr<CRegion> Load(CKOVDoc& doc, const std::string& bytes) {
 }  // namespace
 
 TEST(RegionRecord, EveryAcceptedVersionLoadsItsFields) {
-  const Fixture fixtures[] = {
+  const RegionFixture fixtures[] = {
       {"KOVVersion5.00", false, false, false, false, false, false, 0},
       {"KOVVersion5.31", false, false, false, false, false, false, 0},
       {"KOVVersion5.10", false, false, false, false, true, false, 3},
@@ -114,7 +42,7 @@ TEST(RegionRecord, EveryAcceptedVersionLoadsItsFields) {
       {"KOVVersion5.41", true, true, true, false, true, false, 3},
       {"KOVVersion5.42", true, true, true, true, true, false, 3},
   };
-  for (const Fixture& f : fixtures) {
+  for (const RegionFixture& f : fixtures) {
     SCOPED_TRACE(f.tag);
     CKOVDoc doc;
     doc.m_strVersion = f.tag;
@@ -144,13 +72,13 @@ TEST(RegionRecord, EveryAcceptedVersionLoadsItsFields) {
     // One wall per vertex: stored, or made for files that keep none.
     ASSERT_EQ(region->m_walls.GetSize(), 3);
     EXPECT_EQ(region->m_walls.GetAt(1)->m_dLength, f.walls ? 3.0 : kUnsetLength);
-    EXPECT_EQ(region->m_walls.GetAt(1)->m_nLayerId, f.walls ? 3 : 0);
+    EXPECT_EQ(region->m_walls.GetAt(1)->m_nLayerId, f.walls ? 1 : 0);
   }
 }
 
 TEST(RegionRecord, AShortWallListIsRepairedFromVersion520AndReportedOnce) {
   struct Case {
-    Fixture f;
+    RegionFixture f;
     bool repaired;
   };
   const Case cases[] = {
@@ -222,7 +150,7 @@ TEST(RegionRecord, StoredLayoutMatchesTheHandWrittenBytes) {
   region.m_ceilingMarkers.Add(1, 1, 2.5);
   for (double x : {0.0, 4.0, 4.0}) region.m_vertices.Add(x, 0.0, 0.0);
   region.m_braces.Add(std::make_unique<CBrace>(0, 2, 5.0));
-  for (int i = 0; i < 3; ++i) region.m_walls.Add(std::make_unique<CWall>(2.0 + i, 90.0, 3));
+  for (int i = 0; i < 3; ++i) region.m_walls.Add(std::make_unique<CWall>(2.0 + i, 90.0, 1));
   region.m_referencePoint = CPrecisionPoint(9, 8, 7);
 
   Archive ar;
@@ -288,7 +216,7 @@ TEST(RegionRecord, RoundTripKeepsEveryStoredMember) {
 
   // The 5.41 layout has no cameras: the same region read as 5.41 would misread; a 5.41 file
   // simply yields none.
-  Fixture f41{"KOVVersion5.41", true, true, true, false, true, false, 3};
+  RegionFixture f41{"KOVVersion5.41", true, true, true, false, true, false, 3};
   doc.m_strVersion = f41.tag;
   EXPECT_EQ(Load(doc, RegionBytes(f41))->m_cameras.GetSize(), 0);
 }

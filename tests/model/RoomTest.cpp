@@ -70,7 +70,7 @@ TEST_F(Rooms, ANewRoomHasItsUnsetValues) {
   EXPECT_EQ(room.m_dFalseCeilingHeight, -277.834);
   EXPECT_TRUE(room.m_nameLabelPosition.IsUnset());
   EXPECT_EQ(room.m_nSaved, -1);
-  EXPECT_EQ(room.m_nInt3, -1);
+  EXPECT_EQ(room.m_nLinkIndex, -1);
   EXPECT_EQ(room.m_nInt4, 1);
   EXPECT_EQ(room.m_pRooms, &doc.m_rooms);
 }
@@ -96,7 +96,7 @@ TEST_F(Rooms, TheRoomRecordOfEachVersion) {
     EXPECT_EQ(room->m_dCeilingHeight, 2.7);  // the second copy replaces the first
     EXPECT_EQ(room->m_dFloorLevel, 0.2);
     EXPECT_EQ(room->m_nInt4, 4);
-    EXPECT_EQ(room->m_nInt2, 2);
+    EXPECT_EQ(room->m_bExcludeFromStatistics, 2);
     EXPECT_EQ(room->m_dFalseCeilingHeight, c.v >= FileVersion::v540 ? 2.3 : kUnsetHeight);
     EXPECT_EQ(room->m_strFloorCovering, c.v >= FileVersion::v540 ? "Carpet" : "");
     EXPECT_EQ(room->m_nameLabelPosition.x, c.v >= FileVersion::v541 ? 3.0 : kUnsetCoordinate);
@@ -118,7 +118,7 @@ TEST_F(Rooms, TheRoomRecordOfEachVersion) {
   room.m_strFloorCovering = "Carpet";
   room.m_labelPoint = CPrecisionPoint(1, 2, 0);
   room.m_nameLabelPosition = CPrecisionPoint(3, 4, 0);
-  room.m_nInt2 = 2;
+  room.m_bExcludeFromStatistics = 2;
   Archive out;
   out.WriteObject(&room);
   std::string expected = RoomBytes(FileVersion::v542);
@@ -332,12 +332,14 @@ TEST_F(Rooms, RoomSets) {
 }
 
 TEST(ModelRegistry, EveryPersistentClassIsRegisteredInTableOrder) {
-  const char* order[] = {
-      "CArc",         "CArea",          "CBeam",      "CBeamEnd",      "CBrace",          "CBraceTriangle",
-      "CCamera",      "CCategory",      "CCircle",    "CDataTable",    "CField",          "CFieldChoice",
-      "CFloor",       "CGridManager",   "CLine",      "CPlacedSymbol", "CPrecisionPoint", "CRegion",
-      "CRoom",        "CRoomDataField", "CRoomTable", "CSimpleLine",   "CStair",          "CSymbolLookUp",
-      "CTextMessage", "CTriangle",      "CWall"};
+  const char* order[] = {"CArc",          "CArea",           "CBeam",          "CBeamEnd",
+                         "CBrace",        "CBraceTriangle",  "CCamera",        "CCategory",
+                         "CCircle",       "CDataTable",      "CDistoBuffer",   "CField",
+                         "CFieldChoice",  "FileTransformation", "CFileTransformationManager", "CFloor",
+                         "CGridManager",  "CLine",           "CPlacedSymbol",  "CPrecisionPoint",
+                         "CRegion",       "CRoom",           "CRoomDataField", "CRoomTable",
+                         "CSimpleLine",   "CStair",          "CStation",       "CSymbol",
+                         "CSymbolLookUp", "CTextMessage",    "CTriangle",      "CWall"};
   std::vector<std::string> registered;
   for (const ClassInfo* info : ClassRegistry::Instance().Classes()) {
     registered.emplace_back(info->name);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 
 class ByteBuilder {
@@ -39,8 +40,23 @@ class ByteBuilder {
     bytes += more;
     return *this;
   }
+  // The start of a new object of the class, as the stream writes it: the class record the
+  // first time, a class reference afterwards. Returns the object's index; classes and objects
+  // share one running index from 1.
+  int object(const std::string& cls) {
+    auto it = classes.find(cls);
+    if (it == classes.end()) {
+      newClass(cls);
+      classes[cls] = nextIndex++;
+    } else {
+      classRef(static_cast<std::uint16_t>(it->second));
+    }
+    return nextIndex++;
+  }
 
   std::string bytes;
+  std::map<std::string, int> classes;
+  int nextIndex = 1;
 
  private:
   ByteBuilder& Raw(const void* p, std::size_t n) {

@@ -6,13 +6,9 @@ FakeViewHost::~FakeViewHost() {
   SetViewHost(m_previous);
 }
 
-void FakeViewHost::DeleteRoom(CRoom& room, bool) {
+void FakeViewHost::DeleteRoom(CRoom& room, bool recursive) {
   deletedRooms.push_back(room.m_strName);
   if (currentRegion != nullptr && currentRegion->m_pOwner == &room) currentRegion = nullptr;
   if (secondRegion != nullptr && secondRegion->m_pOwner == &room) secondRegion = nullptr;
-  if (doc != nullptr && doc->m_rooms.Contains(&room)) {
-    doc->ForgetRoom(room);
-    room.DeleteRegions(true);
-    doc->m_rooms.Delete(&room);
-  }
+  if (doc != nullptr) doc->DeleteRoom(room, recursive);
 }

@@ -35,6 +35,22 @@ class FakeViewHost : public ViewHost {
   // Deletes the room from the document as the view does: its regions are emptied with
   // relinking and it leaves the room list.
   void DeleteRoom(CRoom& room, bool recursive) override;
+  void SetSecondRegion(CRegion* region) override { secondRegion = region; }
+  void FindRoomAtCursor() override { ++roomPicks; }
+  void SetDrawingAllowed(bool allowed) override { drawingAllowed = allowed; }
+  void ForgetDocumentObjects() override {
+    currentRegion = nullptr;
+    secondRegion = nullptr;
+    ++forgets;
+  }
+  void UpdateSymbolGallery() override { ++symbolGalleryUpdates; }
+  void UpdateLayerGallery(int category, int panel, const std::string& layer) override {
+    layerGalleryUpdates.push_back(std::to_string(category) + "," + std::to_string(panel) + "," + layer);
+  }
+  void ShowBackupNotice() override { ++backupNotices; }
+  void HideBackupNotice() override {}
+  int GetDeferredBackupTicks() override { return deferredBackupTicks; }
+  void SetDeferredBackupTicks(int ticks) override { deferredBackupTicks = ticks; }
 
   CKOVDoc* doc;
   int selectedLayer = -1;
@@ -48,6 +64,13 @@ class FakeViewHost : public ViewHost {
   int fullRepaints = 0;
   std::vector<std::string> labelCalls;
   std::vector<std::string> deletedRooms;
+  int roomPicks = 0;
+  bool drawingAllowed = true;
+  int forgets = 0;
+  int symbolGalleryUpdates = 0;
+  std::vector<std::string> layerGalleryUpdates;
+  int backupNotices = 0;
+  int deferredBackupTicks = 0;
 
  private:
   ViewHost* m_previous;

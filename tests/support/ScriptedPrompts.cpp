@@ -6,11 +6,16 @@ ScriptedPrompts::ScriptedPrompts() : m_previous(SetPromptService(this)) {}
 
 ScriptedPrompts::~ScriptedPrompts() {
   SetPromptService(m_previous);
-  for (const Expected& e : m_expected) ADD_FAILURE() << "message never shown: " << e.text;
+  for (const Expected& e : m_expected) ADD_FAILURE() << "message never shown: " << (e.any ? "(any)" : e.text);
 }
 
 ScriptedPrompts& ScriptedPrompts::Expect(const std::string& text, PromptResult answer) {
-  m_expected.push_back({text, answer});
+  m_expected.push_back({text, answer, false});
+  return *this;
+}
+
+ScriptedPrompts& ScriptedPrompts::ExpectAny(PromptResult answer) {
+  m_expected.push_back({"", answer, true});
   return *this;
 }
 
@@ -22,6 +27,8 @@ PromptResult ScriptedPrompts::Ask(const std::string& text, PromptButtons, Prompt
   }
   Expected e = m_expected.front();
   m_expected.pop_front();
-  EXPECT_EQ(e.text, text);
+  if (!e.any) {
+    EXPECT_EQ(e.text, text);
+  }
   return e.answer;
 }

@@ -15,6 +15,8 @@ class ScriptedPrompts : public PromptService {
 
   // Expects the text next, answered with the answer.
   ScriptedPrompts& Expect(const std::string& text, PromptResult answer = PromptResult::ok);
+  // Expects some message next, whatever its text (the test then looks at `shown`).
+  ScriptedPrompts& ExpectAny(PromptResult answer = PromptResult::ok);
   PromptResult Ask(const std::string& text, PromptButtons buttons, PromptResult defaultButton,
                    PromptIcon icon) override;
 
@@ -24,6 +26,7 @@ class ScriptedPrompts : public PromptService {
   struct Expected {
     std::string text;
     PromptResult answer;
+    bool any = false;
   };
   std::deque<Expected> m_expected;
   PromptService* m_previous;

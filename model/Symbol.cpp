@@ -1,0 +1,485 @@
+#include "model/Symbol.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+
+#include "model/Geometry.h"
+#include "model/PlacedSymbol.h"
+#include "model/Services.h"
+#include "platform/core/Archive.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Prompt.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+constexpr const char* kSymbolTags[] = {"KOVWinSymbol1", "KOVWinSymbol2", "KOVWinSymbol3", "KOVWinSymbol4"};
+constexpr int kNewestVersion = 4;
+// Versions 1 to 3 have no entry for the height between base and top.
+constexpr int kOldDimensionCount = 6;
+constexpr int kDimensionCount = 7;
+// More decimals than a double holds only make a damaged setting write enormous texts.
+constexpr int kMaxPrecision = 20;
+// Window coordinates far beyond any screen; keeps a wild scale from overflowing an int.
+constexpr double kScreenLimit = 134217727.0;
+
+const Pen kStockBlackPen{PenStyle::solid, 1, Color{0, 0, 0}};
+const Pen kStockWhitePen{PenStyle::solid, 1, Color{255, 255, 255}};
+const Brush kStockNullBrush{BrushStyle::hollow, Color{}, 0};
+
+// Pen and brush numbers of the view's tables used for the grips.
+constexpr int kHighlightPen = 20;
+constexpr int kCornerGripPen = 0, kCornerGripBrush = 0;
+constexpr int kMidGripPen = 5, kMidGripBrush = 5;
+constexpr int kReferenceGripPen = 3, kReferenceGripBrush = 4;
+constexpr int kSelectedGripPen = 10, kSelectedGripBrush = 7;
+
+int ToScreen(double v) {
+  if (std::isnan(v)) return 0;
+  return static_cast<int>(std::clamp(v, -kScreenLimit, kScreenLimit));
+}
+
+Pen PenAt(const PenTable& pens, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < pens.size() ? pens[static_cast<std::size_t>(index)] : Pen{};
+}
+
+Brush BrushAt(const BrushTable& brushes, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < brushes.size() ? brushes[static_cast<std::size_t>(index)]
+                                                                        : Brush{};
+}
+
+// A local point scaled and turned about the origin: the offset from the origin, screen sense
+// (y grows with the angle).
+struct Offset {
+  double dx = 0.0, dy = 0.0;
+};
+
+Offset Turn(double x, double y, double scaleX, double scaleY, double angle) {
+  const double X = x * scaleX;
+  const double Y = y * scaleY;
+  const double r = std::sqrt(X * X + Y * Y);
+  const double theta = SafeAtan2(Y, X) + angle;
+  return {r * std::cos(theta), r * std::sin(theta)};
+}
+
+// Where the symbol's local units go on the screen for one drawing.
+struct Placement {
+  double originX = 0.0, originY = 0.0;
+  double scaleX = 1.0, scaleY = 1.0;
+  double angle = 0.0;
+
+  // Line ends and grips are rounded.
+  ScreenPoint Rounded(double x, double y) const {
+    const Offset o = Turn(x, y, scaleX, scaleY, angle);
+    return {ToScreen(originX + o.dx + 0.5), ToScreen(originY + o.dy + 0.5)};
+  }
+  // The point at a local angle on a circle of the radius about a centre already on the screen;
+  // curve points are truncated.
+  ScreenPoint OnCurve(double centreX, double centreY, double radius, double phi) const {
+    const Offset o = Turn(radius * std::cos(phi), radius * std::sin(phi), scaleX, scaleY, angle);
+    return {ToScreen(centreX + o.dx), ToScreen(centreY + o.dy)};
+  }
+  void Centre(const CPrecisionPoint& p, double& x, double& y) const {
+    const Offset o = Turn(p.x, p.y, scaleX, scaleY, angle);
+    x = originX + o.dx;
+    y = originY + o.dy;
+  }
+};
+
+void DrawLines(DrawingContext& dc, const CLineArray& lines, const Placement& at) {
+  for (const CLine* line : lines) {
+    const ScreenPoint a = at.Rounded(line->m_start.x, line->m_start.y);
+    const ScreenPoint b = at.Rounded(line->m_end.x, line->m_end.y);
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, b.y);
+  }
+}
+
+// A circle as a polygon of twenty sides, from local angle 0 round to 0 again.
+void DrawCircles(DrawingContext& dc, const OwningArray<CCircle>& circles, const Placement& at) {
+  constexpr int kSides = 20;
+  for (const CCircle* circle : circles) {
+    if (circle->m_points.GetSize() < 1) continue;
+    double cx = 0.0, cy = 0.0;
+    at.Centre(*circle->m_points.GetAt(0), cx, cy);
+    const ScreenPoint start = at.OnCurve(cx, cy, circle->m_dRadius, 0.0);
+    dc.MoveTo(start.x, start.y);
+    for (int k = kSides - 1; k >= 0; --k) {
+      const ScreenPoint p = at.OnCurve(cx, cy, circle->m_dRadius, k * kPi / 10.0);
+      dc.LineTo(p.x, p.y);
+    }
+  }
+}
+
+// An arc in ten segments from its start angle down to its end angle. Negative angles are
+// brought into [0, 2pi) and kept so in the arc.
+void DrawArcs(DrawingContext& dc, const OwningArray<CArc>& arcs, const Placement& at) {
+  constexpr int kSegments = 10;
+  for (CArc* arc : arcs) {
+    if (arc->m_points.GetSize() < 2) continue;
+    CPrecisionPoint& angles = *arc->m_points.GetAt(1);
+    if (angles.x < 0.0) angles.x += 2.0 * kPi;
+    if (angles.y < 0.0) angles.y += 2.0 * kPi;
+    const double start = angles.x;
+    double sweep = start - angles.y;
+    if (sweep < 0.0) sweep += 2.0 * kPi;
+    if (!(sweep > 0.0)) continue;
+    const double radius = angles.z;
+    double cx = 0.0, cy = 0.0;
+    at.Centre(*arc->m_points.GetAt(0), cx, cy);
+    const ScreenPoint first = at.OnCurve(cx, cy, radius, start);
+    dc.MoveTo(first.x, first.y);
+    for (int k = 1; k <= kSegments; ++k) {
+      const ScreenPoint p = at.OnCurve(cx, cy, radius, start - k * (sweep / kSegments));
+      dc.LineTo(p.x, p.y);
+    }
+  }
+}
+
+ScreenPoint MidPoint(const ScreenPoint& a, const ScreenPoint& b) {
+  return {ToScreen(a.x + (static_cast<double>(b.x) - a.x) * 0.5),
+          ToScreen(a.y + (static_cast<double>(b.y) - a.y) * 0.5)};
+}
+
+void DrawGrip(DrawingContext& dc, const PenTable& pens, const BrushTable& brushes, int number, int selected,
+              const ScreenPoint& at, int half, int pen, int brush) {
+  if (number == selected) {
+    pen = kSelectedGripPen;
+    brush = kSelectedGripBrush;
+  }
+  dc.SelectPen(PenAt(pens, pen));
+  dc.SelectBrush(BrushAt(brushes, brush));
+  dc.Ellipse(at.x - half, at.y - half, at.x + half, at.y + half);
+}
+
+// The number at the start of a text, as the settings hold it; 0 when there is none.
+double LeadingNumber(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i < text.size() && text[i] == '+') ++i;
+  double value = 0.0;
+  const char* first = text.data() + i;
+  const char* last = text.data() + text.size();
+  if (std::from_chars(first, last, value).ec != std::errc{}) return 0.0;
+  return std::isfinite(value) ? value : 0.0;
+}
+
+std::string TrimRight(std::string text) {
+  const std::size_t end = text.find_last_not_of(" \t");
+  text.erase(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+
+void ExchangeDimension(Archive& ar, SymbolDimensionText& d) {
+  ar.Exchange(d.enabled);
+  ar.Exchange(d.prefix);
+  ar.Exchange(d.suffix);
+  ar.Exchange(d.precision);
+}
+
+}  // namespace
+
+// --- CSymbol: record ------------------------------------------------------------------
+
+void CSymbol::Serialize(Archive& ar) {
+  int version = kNewestVersion;
+  if (ar.IsStoring()) {
+    ar << std::string(kSymbolTags[kNewestVersion - 1]);
+  } else {
+    const std::string tag = ar.ReadString();
+    version = 0;
+    for (int v = 1; v <= kNewestVersion; ++v)
+      if (tag == kSymbolTags[v - 1]) version = v;
+    if (version == 0) {
+      // The file's name is not known here; the message names it generically.
+      ShowMessage("Error: Symbol \"Filename\" is not compatible with this version of KOV");
+      return;
+    }
+  }
+
+  ar.Exchange(m_strName);
+  ar.Exchange(m_strLayerName);
+  ar.Exchange(m_nLayerId);
+  m_lines.Serialize(ar, this);
+  m_arcs.SerializeElements(ar, this);
+  m_circles.SerializeElements(ar, this);
+  ar.Exchange(m_dX1);
+  ar.Exchange(m_dY1);
+  ar.Exchange(m_dX2);
+  ar.Exchange(m_dY2);
+  // The length comes before the width in the record.
+  ar.Exchange(m_dNativeLength);
+  ar.Exchange(m_dNativeWidth);
+  ar.Exchange(m_strFieldCode);
+  ar.Exchange(m_bUseSettings);
+  const int dimensions = version >= 4 ? kDimensionCount : kOldDimensionCount;
+  for (int i = 0; i < dimensions; ++i) ExchangeDimension(ar, m_dimensions[i]);
+  if (dimensions < kDimensionCount) m_dimensions[kDimensionCount - 1] = SymbolDimensionText{};
+  ar.Exchange(m_bSymbolText);
+  ar.Exchange(m_strSymbolText);
+  ar.Exchange(m_strJustification);
+  ar.Exchange(m_dTextHeight);
+  ar.Exchange(m_bHeightsAsLevels);
+  ar.Exchange(m_strTextOffsetX);
+  ar.Exchange(m_strTextOffsetY);
+  for (double& value : m_dLastValues) ar.Exchange(value);
+  m_referencePoint.Serialize(ar);
+
+  if (version >= 2) {
+    ar.Exchange(m_strDistoCode);
+    for (std::string& text : m_strDefaults) ar.Exchange(text);
+    ar.Exchange(m_bLengthAsWall);
+  } else {
+    m_strDistoCode = "Same";
+    for (std::string& text : m_strDefaults) text.clear();
+    m_bLengthAsWall = 0;
+  }
+  if (version >= 3)
+    ar.Exchange(m_bQuick);
+  else
+    m_bQuick = 0;
+}
+
+// --- CSymbol: layers and layout ---------------------------------------------------------
+
+void CSymbol::GetLayerName(const CCategoryArray& layers, std::string& name) const {
+  name = "Not_Found";
+  if (m_nLayerId > layers.GetSize() - 1) return;
+  for (const CCategory* layer : layers) {
+    if (layer->m_nId == m_nLayerId) {
+      name = layer->m_strName;
+      return;
+    }
+  }
+}
+
+void CSymbol::ComputeScreenCorners(int originX, int originY, double scaleX, double scaleY, double angle) {
+  const Placement at{static_cast<double>(originX), static_cast<double>(originY), scaleX, scaleY, angle};
+  const double corners[4][2] = {{m_dX1, m_dY2}, {m_dX2, m_dY2}, {m_dX1, m_dY1}, {m_dX2, m_dY1}};
+  for (int i = 0; i < 4; ++i) m_screenCorners[i] = at.Rounded(corners[i][0], corners[i][1]);
+}
+
+void CSymbol::ComputeWorldCorners(double originX, double originY, double scaleX, double scaleY, double angle) {
+  // The world's y axis points up, the screen's down.
+  auto place = [&](double x, double y, double(&out)[2]) {
+    const Offset o = Turn(x, y, scaleX, scaleY, angle);
+    out[0] = originX + o.dx;
+    out[1] = originY - o.dy;
+  };
+  const double corners[4][2] = {{m_dX1, m_dY2}, {m_dX2, m_dY2}, {m_dX1, m_dY1}, {m_dX2, m_dY1}};
+  for (int i = 0; i < 4; ++i) place(corners[i][0], corners[i][1], m_worldCorners[i]);
+  place(m_referencePoint.x, m_referencePoint.y, m_worldReference);
+}
+
+// --- CSymbol: drawing -------------------------------------------------------------------
+
+void CSymbol::Draw(DrawingContext& dc, const CPlacedSymbol& placed, int penIndex, const PenTable& pens,
+                   const BrushTable& brushes, int originX, int originY, double scaleX, double scaleY, double angle,
+                   int highlight, bool drawGrips) {
+  if (scaleY < 0.0) scaleY = scaleX;
+  const Placement at{static_cast<double>(originX), static_cast<double>(originY), scaleX, scaleY, angle};
+
+  Pen previousPen;
+  if (highlight != 0 || placed.m_nSelectedGrip >= 0) {
+    dc.SetBackgroundMode(BackgroundMode::transparent);
+    previousPen = dc.SelectPen(PenAt(pens, kHighlightPen));
+  } else {
+    previousPen = dc.SelectPen(PenAt(pens, penIndex));
+  }
+  DrawLines(dc, m_lines, at);
+  const Brush previousBrush = dc.SelectBrush(kStockNullBrush);
+  DrawCircles(dc, m_circles, at);
+  DrawArcs(dc, m_arcs, at);
+
+  if (drawGrips) {
+    // Grip 1 is box corner 1 (x1, y1), 2 is (x1, y2), 3 corner 2 (x2, y2), 4 is (x2, y1).
+    const ScreenPoint corner[4] = {placed.m_screenCorners[2], placed.m_screenCorners[0], placed.m_screenCorners[1],
+                                   placed.m_screenCorners[3]};
+    const int selected = placed.m_nSelectedGrip;
+    for (int i = 0; i < 4; ++i)
+      DrawGrip(dc, pens, brushes, i + 1, selected, corner[i], 5, kCornerGripPen, kCornerGripBrush);
+    const int sides[4] = {12, 23, 34, 41};
+    for (int i = 0; i < 4; ++i)
+      DrawGrip(dc, pens, brushes, sides[i], selected, MidPoint(corner[i], corner[(i + 1) % 4]), 5, kMidGripPen,
+               kMidGripBrush);
+    DrawGrip(dc, pens, brushes, 0, selected, at.Rounded(m_referencePoint.x, m_referencePoint.y), 6, kReferenceGripPen,
+             kReferenceGripBrush);
+  }
+
+  // The font was never changed; pen and brush go back to what the caller had.
+  dc.SelectPen(previousPen);
+  dc.SelectBrush(previousBrush);
+}
+
+void CSymbol::DrawPreview(DrawingContext& dc, int penIndex, const PenTable& pens, int originX, int originY,
+                          double scaleX, double scaleY, double angle, int highlight) {
+  if (scaleY < 0.0) scaleY = scaleX;
+  const Placement at{static_cast<double>(originX), static_cast<double>(originY), scaleX, scaleY, angle};
+
+  Pen previousPen;
+  if (highlight != 0) {
+    dc.SetBackgroundMode(BackgroundMode::transparent);
+    previousPen = dc.SelectPen(PenAt(pens, kHighlightPen));
+  } else {
+    previousPen = dc.SelectPen(PenAt(pens, penIndex));
+  }
+  DrawLines(dc, m_lines, at);
+  const Brush previousBrush = dc.SelectBrush(kStockNullBrush);
+  DrawCircles(dc, m_circles, at);
+  DrawArcs(dc, m_arcs, at);
+  dc.SelectPen(previousPen);
+  dc.SelectBrush(previousBrush);
+}
+
+void CSymbol::DrawTracking(DrawingContext& dc, double scale, int originX, int originY, int black, double angle) {
+  const double ox = originX;
+  const double oy = originY;
+  dc.SelectPen(black != 0 ? kStockBlackPen : kStockWhitePen);
+  for (const CLine* line : m_lines) {
+    dc.MoveTo(ToScreen(ox + line->m_start.x * scale), ToScreen(oy + line->m_start.y * scale));
+    dc.LineTo(ToScreen(ox + line->m_end.x * scale), ToScreen(oy + line->m_end.y * scale));
+  }
+  const Brush previousBrush = dc.SelectBrush(kStockNullBrush);
+  for (const CCircle* circle : m_circles) {
+    if (circle->m_points.GetSize() < 1) continue;
+    const CPrecisionPoint& c = *circle->m_points.GetAt(0);
+    const double r = circle->m_dRadius;
+    dc.Ellipse(ToScreen(ox + (c.x - r) * scale), ToScreen(oy + (c.y - r) * scale), ToScreen(ox + (c.x + r) * scale),
+               ToScreen(oy + (c.y + r) * scale));
+  }
+  DrawArcs(dc, m_arcs, Placement{ox, oy, scale, scale, angle});
+  dc.SelectPen(kStockBlackPen);
+  // The thumbnail's owner fills its background after this; it gets its brush back.
+  dc.SelectBrush(previousBrush);
+}
+
+// --- CSymbol: DXF dimension texts ---------------------------------------------------------
+
+void CSymbol::GetDimensionText(DxfTextOutput& out, const CPlacedSymbol& placed, double placementAngle,
+                               double offsetAngle, const CPrecisionPoint& origin, double floorLevel, int winding,
+                               const CCategoryArray& layers) const {
+  if (m_bUseSettings == 0) return;
+
+  std::string layer;
+  GetLayerName(layers, layer);
+  const double h = m_dTextHeight;
+
+  double ox = m_strTextOffsetX == "MIDDLE" ? placed.m_dLength / 2.0 : LeadingNumber(m_strTextOffsetX);
+  const double oy = LeadingNumber(m_strTextOffsetY);
+
+  // Measured from the wall's end the placement runs the other way round the region.
+  const bool fromEnd = placed.m_nReferenceVertex == placed.m_nWall;
+  const bool mirrored = fromEnd ? winding != 1 : winding == 1;
+  if (mirrored) ox = ox > 0.0 ? -ox : std::fabs(ox);
+
+  const double px = placed.m_dPlacement + ox;
+  const double py = placed.m_dOffset + oy;
+  const double x = origin.x + std::cos(placementAngle) * px + std::cos(offsetAngle) * py;
+  double y = origin.y + std::sin(placementAngle) * px - std::sin(offsetAngle) * py + 4.0 * h / 3.0;
+
+  int horizontal = 1;
+  int vertical = 2;
+  if (m_strJustification == "AA") {
+    double d = (kPi / 2.0 - placementAngle) * 180.0 / kPi;
+    if (d < 0.0) d += 360.0;
+    if (mirrored) {
+      d -= 180.0;
+      if (d < 0.0) d += 360.0;
+    }
+    if (d >= 45.0 && d < 135.0) {
+      horizontal = 1;
+      vertical = 1;
+    } else if (d >= 135.0 && d < 225.0) {
+      horizontal = 0;
+      vertical = 2;
+    } else if (d >= 225.0 && d < 315.0) {
+      horizontal = 1;
+      vertical = 3;
+    } else if ((d >= 315.0 && d < 360.0) || (d >= 0.0 && d < 45.0)) {
+      horizontal = 2;
+      vertical = 2;
+    }
+  } else {
+    struct Fixed {
+      const char* name;
+      int horizontal, vertical;
+    };
+    static constexpr Fixed kFixed[] = {{"TL", 0, 3}, {"ML", 0, 2}, {"BL", 0, 1}, {"TC", 1, 3}, {"MC", 1, 2},
+                                       {"BC", 1, 1}, {"TR", 2, 3}, {"MR", 2, 2}, {"BR", 2, 1}};
+    for (const Fixed& f : kFixed) {
+      if (m_strJustification == f.name) {
+        horizontal = f.horizontal;
+        vertical = f.vertical;
+      }
+    }
+  }
+
+  auto writeLine = [&](const std::string& text) {
+    y -= 4.0 * h / 3.0;
+    out.WriteDxfText(x, y, 0.0, horizontal, vertical, h, text, layer);
+  };
+
+  if (m_bSymbolText != 0) writeLine(m_strSymbolText);
+  const double values[kDimensionCount] = {placed.m_dPlacement,
+                                          placed.m_dLength,
+                                          placed.m_dWidth,
+                                          placed.m_dOffset,
+                                          placed.m_dBaseHeight + floorLevel,
+                                          placed.m_dTopHeight + floorLevel,
+                                          placed.m_dTopHeight - placed.m_dBaseHeight};
+  for (int i = 0; i < kDimensionCount; ++i) {
+    const SymbolDimensionText& d = m_dimensions[i];
+    if (d.enabled == 0) continue;
+    const int precision = std::min(d.precision, kMaxPrecision);
+    writeLine(TrimRight(FormatC("%s%-10.*lf", d.prefix.c_str(), precision, values[i])) + d.suffix);
+  }
+}
+
+// --- CSymbolArray ---------------------------------------------------------------------------
+
+int CSymbolArray::FindByName(const std::string& name) const {
+  for (int i = 0; i < GetSize(); ++i)
+    if (GetAt(i)->m_strName == name) return i;
+  return -1;
+}
+
+// --- The .SML file --------------------------------------------------------------------------
+
+std::string SymbolFileBytes(CSymbol& symbol) {
+  Archive ar;
+  symbol.Serialize(ar);
+  return ar.TakeBuffer();
+}
+
+void ReadSymbolFileBytes(std::string_view bytes, CSymbol& symbol) {
+  Archive ar(bytes);
+  symbol.Serialize(ar);
+  ar.Close();
+}
+
+bool IsSafeSymbolFileName(const std::string& name) {
+  if (name.empty() || name == "..") return false;
+  // Separators of either system, a drive colon, and a NUL that would cut the path short.
+  return name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+}
+
+bool SaveSymbolFile(const std::string& folder, CSymbol& symbol) {
+  const std::string& name = symbol.m_strName;
+  const std::string message = "Error Writing File:\n\n\"" + name + ".SML\"";
+  if (!IsSafeSymbolFileName(name)) {
+    ShowMessage(message);
+    return false;
+  }
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
+  path += name + ".SML";
+  try {
+    WriteFileAtomically(path, SymbolFileBytes(symbol));
+  } catch (const FileException&) {
+    ShowMessage(message);
+    return false;
+  }
+  return true;
+}

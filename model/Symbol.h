@@ -1,0 +1,101 @@
+#pragma once
+// A library symbol: a drawing of lines, arcs and circles in its own local units, with the
+// defaults and export settings that go with it. Each symbol has a file of its own (.SML) in
+// the symbol folder; the document keeps the loaded library and stores it in every drawing.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/Category.h"
+#include "model/Line.h"
+#include "model/Shapes.h"
+#include "platform/core/DrawingContext.h"
+
+class CPlacedSymbol;
+class DxfTextOutput;
+
+// One dimension text of a symbol's DXF export settings.
+struct SymbolDimensionText {
+  int enabled = 0;
+  std::string prefix;
+  std::string suffix;
+  int precision = 2;
+};
+
+class CSymbol : public Persistent {
+  KOV_DECLARE_SERIAL(CSymbol)
+
+ public:
+  CSymbol() = default;
+
+  // The symbol record (the whole of an .SML file, and each symbol of a drawing). A record of
+  // an unknown version tag shows "Error: Symbol \"Filename\" is not compatible with this
+  // version of KOV" and leaves the rest of the symbol as constructed.
+  void Serialize(Archive& ar) override;
+
+  // The name of the symbol's layer in the layer list, or "Not_Found".
+  void GetLayerName(const CCategoryArray& layers, std::string& name) const;
+  void ComputeScreenCorners(int originX, int originY, double scaleX, double scaleY, double angle);
+  void ComputeWorldCorners(double originX, double originY, double scaleX, double scaleY, double angle);
+  // Draws the symbol for a placed symbol; grips only when the caller's view state asks for them.
+  void Draw(DrawingContext& dc, const CPlacedSymbol& placed, int penIndex, const PenTable& pens,
+            const BrushTable& brushes, int originX, int originY, double scaleX, double scaleY, double angle,
+            int highlight, bool drawGrips);
+  void DrawPreview(DrawingContext& dc, int penIndex, const PenTable& pens, int originX, int originY, double scaleX,
+                   double scaleY, double angle, int highlight);
+  void DrawTracking(DrawingContext& dc, double scale, int originX, int originY, int black, double angle);
+  // The placed symbol's dimension texts as DXF TEXT entities.
+  void GetDimensionText(DxfTextOutput& out, const CPlacedSymbol& placed, double placementAngle, double offsetAngle,
+                        const CPrecisionPoint& origin, double floorLevel, int winding,
+                        const CCategoryArray& layers) const;
+
+  int m_bQuick = 0;
+  // Drawing cache of the last layout.
+  double m_dOriginX = 0.0;
+  double m_dOriginY = 0.0;
+  ScreenPoint m_screenCorners[4];
+  double m_worldCorners[4][2] = {};
+  double m_worldReference[2] = {};
+  std::string m_strDefaults[6];  // Placement, Length, Width, Offset, Base Height, Top Height
+  std::uint8_t m_bLengthAsWall = 0;
+  std::string m_strDistoCode;
+  double m_dLastValues[5] = {};  // length, width, offset, base height, top height
+  OwningArray<CArc> m_arcs;
+  CLineArray m_lines;
+  OwningArray<CCircle> m_circles;
+  std::string m_strName;
+  std::string m_strLayerName;
+  int m_nLayerId = 0;
+  double m_dX1 = 0.0, m_dY1 = 0.0, m_dX2 = 0.0, m_dY2 = 0.0;
+  double m_dNativeWidth = 0.0;
+  double m_dNativeLength = 0.0;
+  CPrecisionPoint m_referencePoint;
+  std::string m_strFieldCode = "111111";  // Base, Length, Offset, Placement, Top, Width
+  int m_bUseSettings = 0;
+  SymbolDimensionText m_dimensions[7];  // Placement, Length, Width, Offset, Base, Top, Top - Base
+  int m_bSymbolText = 0;
+  std::string m_strSymbolText;
+  std::string m_strJustification = "TL";
+  double m_dTextHeight = 0.15;
+  int m_bHeightsAsLevels = 0;
+  std::string m_strTextOffsetX = "0.0";
+  std::string m_strTextOffsetY = "0.0";
+};
+
+class CSymbolArray : public OwningArray<CSymbol> {
+ public:
+  // Index of the first symbol of exactly that name; -1 when there is none.
+  int FindByName(const std::string& name) const;
+  void Serialize(Archive& ar, const Persistent* owner) { SerializeElements(ar, owner); }
+};
+
+// The bytes of an .SML file holding the symbol.
+std::string SymbolFileBytes(CSymbol& symbol);
+// Reads an .SML file's bytes into the symbol; raises ArchiveException on a damaged file.
+void ReadSymbolFileBytes(std::string_view bytes, CSymbol& symbol);
+// A symbol name that can name a file in the symbol folder: no '/', '\', drive colon or "..".
+bool IsSafeSymbolFileName(const std::string& name);
+// Writes the symbol's file "<name>.SML" into the folder; false (after "Error Writing File:\n\n\""
+// name ".SML\"") when the name cannot be a file there or the file cannot be written.
+bool SaveSymbolFile(const std::string& folder, CSymbol& symbol);

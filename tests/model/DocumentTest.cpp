@@ -1,0 +1,449 @@
+// The document: new drawings, the drawing file of every accepted version, safe opening and
+// saving, reference drawings, the undo snapshot and the rotating backups.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "DrawingFixtures.h"
+#include "FakeViewHost.h"
+#include "ScriptedPrompts.h"
+#include "TempFolder.h"
+#include "model/KOVDoc.h"
+#include "platform/core/Archive.h"
+#include "platform/core/Clipboard.h"
+#include "platform/core/FileIO.h"
+
+namespace {
+
+class Document : public ::testing::Test {
+ protected:
+  Document() : host(&doc) { SetClipboard(&clipboard); }
+  ~Document() override { SetClipboard(nullptr); }
+
+  // A new drawing with a closed square room, layers and a station.
+  void MakeDrawing() {
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_layers.AddCategory("WALLS", 1);
+    AddRoom("Kitchen", 0);
+    doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(1, 2, 3), "S1", 1.5));
+    doc.m_texts.Add(std::make_unique<CTextMessage>(5.0, 5.0, "Note", 0.25));
+  }
+
+  CRoom* AddRoom(const std::string& name, double x0, const std::string& floor = "AUTO") {
+    CRoom* room = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
+    room->m_strName = name;
+    room->m_strFloor = floor;
+    CRegion* region = room->m_regions.AddRegion(std::make_unique<CRegion>(room));
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}, {0.0, 0.0}})
+      region->AddVertex(x0 + x, y);
+    return room;
+  }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = temp.Path(name);
+    WriteFileAtomically(path, bytes);
+    return path;
+  }
+
+  TempFolder temp;
+  MemoryClipboard clipboard;
+  CKOVDoc doc;
+  FakeViewHost host;
+};
+
+}  // namespace
+
+TEST_F(Document, ANewDrawingHasItsDefaults) {
+  doc.m_dMinorGrid = 3.0;
+  doc.m_bGridSnap = 1;
+  ScriptedPrompts prompts;  // a new drawing asks nothing
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_EQ(doc.m_floors.GetSize(), 1);
+  EXPECT_EQ(doc.m_floors.GetAt(0)->m_strName, "AUTO");
+  EXPECT_EQ(doc.m_floors.GetAt(0)->m_nFlag, 1);
+  EXPECT_TRUE(doc.m_layers.IsEmpty());
+  ASSERT_NE(doc.m_pPanPoint, nullptr);
+  EXPECT_EQ(doc.m_pPanPoint->x, 0.0);
+  ASSERT_NE(doc.m_pPlaneLine, nullptr);
+  EXPECT_EQ(doc.m_dScale, 10.0);
+  EXPECT_EQ(doc.m_nAutosaveInterval, 600000);
+  EXPECT_EQ(doc.m_nBackupCounter, 1);
+  EXPECT_EQ(doc.m_nRegionCounter, -1);
+  EXPECT_EQ(doc.m_dMinorGrid, 1.0);
+  EXPECT_EQ(doc.m_bGridSnap, 0);
+  EXPECT_EQ(doc.m_strSetupStation, "NULL");
+  EXPECT_EQ(doc.m_fileTransformations.m_nNextId, 1000);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_FALSE(doc.HasNonXrefRoom());
+  EXPECT_EQ(AddRoom("First", 0)->FirstRegion()->m_nId, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(temp.Path("KOV Software/Plantora/Symbols")));
+}
+
+TEST_F(Document, ReferenceRoomsDoNotCountAsTheDrawingsOwn) {
+  ASSERT_TRUE(doc.OnNewDocument());
+  AddRoom("A", 0, kXrefFloor);
+  EXPECT_FALSE(doc.HasNonXrefRoom());
+  AddRoom("B", 10);
+  EXPECT_TRUE(doc.HasNonXrefRoom());
+}
+
+TEST_F(Document, StatisticsTimes) {
+  ASSERT_TRUE(doc.OnNewDocument());
+  CRegion* region = AddRoom("A", 0)->FirstRegion();
+  region->m_nTime1 = 5400000;
+  region->m_nTime2 = 3600000 - 1;
+  region->m_nTime3 = 0;
+  std::string symbols, walls, adjusting;
+  doc.GetStatisticsTimes(symbols, walls, adjusting);
+  EXPECT_EQ(walls, "1 Hours 30 Minutes");
+  EXPECT_EQ(symbols, "0 Hours 59 Minutes");
+  EXPECT_EQ(adjusting, "0 Hours 0 Minutes");
+}
+
+TEST_F(Document, EveryAcceptedVersionOpens) {
+  const FileVersion versions[] = {FileVersion::v500, FileVersion::v510, FileVersion::v520, FileVersion::v531,
+                                  FileVersion::v540, FileVersion::v541, FileVersion::v542};
+  for (FileVersion v : versions) {
+    SCOPED_TRACE(TagOf(v));
+    CKOVDoc d;
+    FakeViewHost view(&d);
+    d.m_nRegionCounter = 90;  // what an older file's regions are numbered from
+    d.m_bReduceCeilingToFloor = 0;
+    const bool counters = v == FileVersion::v520 || v >= FileVersion::v540;
+    const std::string path = Write(std::string("v") + TagOf(v) + ".kov", DrawingBytes(v));
+    ScriptedPrompts prompts;
+    prompts.Expect("No symbols are loaded");
+    ASSERT_TRUE(d.OnOpenDocument(path));
+    EXPECT_EQ(d.m_strVersion, TagOf(v));
+    EXPECT_EQ(d.GetPathName(), path);
+    EXPECT_EQ(d.m_dScale, 12.5);
+    EXPECT_EQ(d.m_strSetupStation, "S1");
+    EXPECT_EQ(d.m_nBackupCounter, 3);
+    EXPECT_EQ(d.m_nAutosaveInterval, 300000);
+    EXPECT_EQ(d.m_nWorkingTime, counters ? 5000u : 0u);
+    EXPECT_EQ(d.m_pPanPoint->x, 100.0);
+    EXPECT_EQ(d.m_dataTables.GetAt(0)->m_fields.GetAt(0)->m_choices.GetAt(0)->m_strValue, "Oak");
+    // Two layers of the file and the four built-in ones, sorted by name.
+    std::vector<std::string> layers;
+    for (const CCategory* c : d.m_layers) layers.push_back(c->m_strName);
+    EXPECT_EQ(layers, (std::vector<std::string>{"CEILING_HEIGHTS_FALSE", "DOORS", "FLOOR_COVERING", "GRID", "ROOM_NAME",
+                                                "WALLS"}));
+    ASSERT_EQ(d.m_rooms.GetSize(), 1);
+    const CRoom* room = d.m_rooms.GetAt(0);
+    EXPECT_EQ(room->m_strName, "Lounge");
+    EXPECT_EQ(room->m_strFloorCovering, v >= FileVersion::v540 ? "Carpet" : "");
+    const CRegion* region = room->FirstRegion();
+    EXPECT_EQ(region->m_nId, RegionFixtureFor(v).times ? 7 : 91);
+    EXPECT_EQ(region->m_walls.GetSize(), 3);
+    EXPECT_EQ(region->m_pOwner, room);
+    EXPECT_EQ(d.m_stations.GetAt(0)->m_position.z, 3.0);
+    EXPECT_EQ(d.m_floors.GetAt(0)->m_strName, "AUTO");
+    EXPECT_EQ(d.m_texts.GetAt(0)->m_second.x, v >= FileVersion::v540 ? 6.0 : 0.0);
+    EXPECT_EQ(d.m_pPlaneLine->m_end.x, 10.0);
+    EXPECT_FLOAT_EQ(d.m_fFloorTextSize, 0.3f);
+    EXPECT_EQ(d.m_strRoomBlockName, "BLK");
+    EXPECT_EQ(d.m_nAttributeDigits, 4);
+    EXPECT_EQ(d.m_bReduceCeilingToFloor, v >= FileVersion::v540 ? 1 : 0);
+    if (v >= FileVersion::v540) {
+      EXPECT_EQ(d.m_fileTransformations.m_nNextId, 1002);
+      ASSERT_EQ(d.m_fileTransformations.m_rooms.GetSize(), 1);
+      EXPECT_EQ(d.m_fileTransformations.m_rooms.GetAt(0), room);
+      EXPECT_EQ(d.m_fileTransformations.m_transformations.GetAt(0)->m_strName, "T1");
+    } else {
+      EXPECT_EQ(d.m_fileTransformations.m_nNextId, 1000);
+      EXPECT_TRUE(d.m_fileTransformations.m_transformations.IsEmpty());
+    }
+    EXPECT_EQ(d.m_dMinorGrid, 1.0);
+    EXPECT_FALSE(d.IsModified());
+  }
+}
+
+TEST_F(Document, ADrawingStoredAndOpenedAgainIsTheSameDrawing) {
+  MakeDrawing();
+  CRoom* room = doc.m_rooms.GetAt(0);
+  room->m_dCeilingHeight = 2.55;
+  room->FirstRegion()->m_placedSymbols.Add(std::make_unique<CPlacedSymbol>("DOOR", 0, 1, 0.5, 0.9, 0.1, 0, 0, 2.1));
+  room->FirstRegion()->m_stairs.Add(std::make_unique<CStair>());
+  doc.m_symbols.Add(std::make_unique<CSymbol>())->m_strName = "DOOR";
+  auto table = std::make_unique<CDataTable>();
+  table->m_strName = "Finishes";
+  doc.m_dataTables.Add(std::move(table));
+  doc.m_floors.Add(std::make_unique<CFloor>("FIRST"));
+  doc.m_dScale = 33.0;
+  doc.m_fileTransformations.m_rooms.Add(room);
+  doc.m_fileTransformations.m_nNextId = 1005;
+  doc.m_dMinorGrid = 7.0;
+
+  const std::string path = temp.Path("house.kov");
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  EXPECT_EQ(doc.GetPathName(), path);
+
+  CKOVDoc other;
+  FakeViewHost view(&other);
+  ASSERT_TRUE(other.OnOpenDocument(path));
+  EXPECT_EQ(other.m_strVersion, kCurrentVersionTag);
+  EXPECT_EQ(other.m_dScale, 33.0);
+  EXPECT_EQ(other.m_dMinorGrid, 1.0);  // not stored
+  EXPECT_EQ(other.m_rooms.GetAt(0)->m_dCeilingHeight, 2.55);
+  EXPECT_EQ(other.m_rooms.GetAt(0)->FirstRegion()->m_placedSymbols.GetAt(0)->m_strName, "DOOR");
+  EXPECT_EQ(other.m_symbols.GetAt(0)->m_strName, "DOOR");
+  EXPECT_EQ(other.m_floors.GetSize(), 2);
+  EXPECT_EQ(other.m_fileTransformations.m_nNextId, 1005);
+  EXPECT_EQ(other.m_fileTransformations.m_rooms.GetAt(0), other.m_rooms.GetAt(0));
+  EXPECT_EQ(other.m_rooms.GetAt(0)->Document(), &other);
+  EXPECT_EQ(other.m_rooms.GetAt(0)->FirstRegion()->Document(), &other);
+  EXPECT_EQ(view.symbolGalleryUpdates, 1);
+  EXPECT_EQ(view.layerGalleryUpdates, (std::vector<std::string>{"3,5,WALLS", "5,3,WALLS"}));
+
+  // Stored again and opened again, the drawing gives the same bytes but for the working
+  // time, which grows while a drawing is open.
+  const std::string first = other.StoreToBytes();
+  CKOVDoc third;
+  FakeViewHost thirdView(&third);
+  ASSERT_TRUE(third.OnOpenDocument(Write("again.kov", first)));
+  const std::string second = third.StoreToBytes();
+  ASSERT_EQ(first.size(), second.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) differing += first[i] != second[i] ? 1 : 0;
+  EXPECT_LE(differing, 4);
+}
+
+TEST_F(Document, RefusedDamagedOrMissingFilesLeaveTheOpenDrawingAsItWas) {
+  MakeDrawing();
+  const std::string own = temp.Path("own.kov");
+  ASSERT_TRUE(doc.OnSaveDocument(own));
+  const std::string whole = DrawingBytes(FileVersion::v542);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;  // the start of the message shown
+  };
+  std::string foreign = whole;
+  foreign.replace(1, 14, "KOVVersion4.00");
+  const Case cases[] = {
+      {"an older tag", foreign, "Error: File not compatible with this version of KOV"},
+      {"another kind of file", "%PDF-1.4 some document", "\""},
+      {"an empty file", "", "\""},
+      {"a truncated drawing", whole.substr(0, whole.size() / 2), "\""},
+      {"an absurd count", whole.substr(0, whole.find("CDataTable") - 8) + std::string("\xFF\xFF\xFF\xFF\xFF\x7F", 6),
+       "\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Write("bad.kov", c.bytes);
+    ScriptedPrompts prompts;
+    prompts.ExpectAny();
+    EXPECT_FALSE(doc.OnOpenDocument(path));
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].rfind(c.message, 0), 0u) << prompts.shown[0];
+    EXPECT_EQ(doc.GetPathName(), own);
+    ASSERT_EQ(doc.m_rooms.GetSize(), 1);
+    EXPECT_EQ(doc.m_rooms.GetAt(0)->m_strName, "Kitchen");
+  }
+  ScriptedPrompts prompts;
+  prompts.ExpectAny();
+  EXPECT_FALSE(doc.OnOpenDocument(temp.Path("missing.kov")));
+  EXPECT_EQ(doc.m_rooms.GetSize(), 1);
+}
+
+TEST_F(Document, AFailedSaveLeavesThePreviousFileAndTheDrawing) {
+  MakeDrawing();
+  const std::string path = temp.Path("house.kov");
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  const std::string before = ReadWholeFile(path);
+
+  // A room still being measured has no outline: nothing is written and the user is told why.
+  CRoom* pathRoom = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
+  doc.SetModifiedFlag();
+  {
+    ScriptedPrompts prompts;
+    prompts.ExpectAny();
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    EXPECT_NE(prompts.shown.at(0).find("A room without walls cannot be saved"), std::string::npos);
+  }
+  EXPECT_EQ(ReadWholeFile(path), before);
+  EXPECT_TRUE(doc.IsModified());
+  doc.DeleteRoom(*pathRoom, false);
+
+  // A folder that cannot be written to.
+  {
+    ScriptedPrompts prompts;
+    prompts.ExpectAny();
+    EXPECT_FALSE(doc.OnSaveDocument(temp.Path("no such folder/house.kov")));
+  }
+  EXPECT_EQ(doc.GetPathName(), path);
+  EXPECT_EQ(ReadWholeFile(path), before);
+}
+
+TEST_F(Document, ReferenceRoomsAreNeverStoredAndStayOnScreen) {
+  // The reference drawing: one room "Ref" whose walls lie on "WALLS" (id 0 there).
+  CKOVDoc reference;
+  {
+    FakeViewHost view(&reference);
+    ASSERT_TRUE(reference.OnNewDocument());
+    reference.m_layers.AddCategory("OTHER", 3);
+    reference.m_layers.AddCategory("WALLS", 1);
+    CRoom* room = reference.m_rooms.Add(std::make_unique<CRoom>(&reference));
+    room->m_strName = "Ref";
+    CRegion* region = room->m_regions.AddRegion(std::make_unique<CRegion>(room));
+    for (auto [x, y] : {std::pair{20.0, 0.0}, {24.0, 0.0}, {24.0, 4.0}, {20.0, 0.0}}) region->AddVertex(x, y);
+    for (CWall* wall : region->m_walls) wall->m_nLayerId = 1;
+    ASSERT_TRUE(reference.OnSaveDocument(temp.Path("reference.kov")));
+  }
+  MakeDrawing();                             // own layers: "WALLS" with id 0
+  AddRoom("Hanging", 10)->m_nLinkIndex = 0;  // hangs on the kitchen
+  doc.m_strReferencePath = temp.Path("reference.kov");
+  ASSERT_TRUE(doc.ReadReferencedFile());
+  ASSERT_EQ(doc.m_rooms.GetSize(), 3);
+  CRoom* xref = doc.m_rooms.GetAt(0);
+  EXPECT_EQ(xref->m_strName, "Ref");
+  EXPECT_EQ(xref->m_strFloor, "XREF");
+  EXPECT_EQ(xref->FirstRegion()->m_walls.GetAt(1)->m_nLayerId, 0);  // the drawing's own "WALLS"
+  EXPECT_EQ(doc.m_rooms.GetAt(2)->m_nLinkIndex, 1);                 // still the kitchen
+  EXPECT_EQ(doc.m_bReferenceLoaded, 1);
+
+  const std::string path = temp.Path("house.kov");
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  ASSERT_EQ(doc.m_rooms.GetSize(), 3);
+  EXPECT_EQ(doc.m_rooms.GetAt(0), xref);  // on screen, untouched, not read again
+
+  CKOVDoc saved;
+  FakeViewHost view(&saved);
+  ASSERT_TRUE(saved.OnOpenDocument(path));
+  ASSERT_EQ(saved.m_rooms.GetSize(), 2);
+  EXPECT_EQ(saved.m_rooms.GetAt(0)->m_strName, "Kitchen");
+  EXPECT_EQ(saved.m_rooms.GetAt(1)->m_nLinkIndex, 0);  // relative to the rooms stored
+}
+
+TEST_F(Document, AMissingReferenceFileIsReported) {
+  MakeDrawing();
+  doc.m_strReferencePath = temp.Path("gone.kov");
+  ScriptedPrompts prompts;
+  prompts.Expect("Error Opening Symbol \"" + temp.Path("gone.kov") + "\"");
+  EXPECT_FALSE(doc.ReadReferencedFile());
+  EXPECT_EQ(doc.m_rooms.GetSize(), 1);
+  EXPECT_EQ(doc.m_bReferenceLoaded, 0);
+}
+
+TEST_F(Document, TheUndoSnapshotComesBackOnlyIntoItsOwnDrawing) {
+  MakeDrawing();
+  CRegion* region = doc.m_rooms.GetAt(0)->FirstRegion();
+  host.currentRegion = region;
+  region->m_nSelectedItem = 3;
+  doc.m_distoBuffer.AddReading(2.5, "R");
+  doc.SaveUndoState();
+  EXPECT_TRUE(clipboard.GetData("docstate").has_value());
+
+  // The edit that is undone.
+  region->m_vertices.GetAt(1)->x = 99.0;
+  doc.m_rooms.GetAt(0)->m_strName = "Changed";
+  doc.m_dMinorGrid = 0.5;
+  doc.RestoreUndoState();
+  ASSERT_EQ(doc.m_rooms.GetSize(), 1);
+  EXPECT_EQ(doc.m_rooms.GetAt(0)->m_strName, "Kitchen");
+  CRegion* restored = doc.m_rooms.GetAt(0)->FirstRegion();
+  EXPECT_EQ(restored->m_vertices.GetAt(1)->x, 4.0);
+  EXPECT_EQ(host.currentRegion, restored);
+  EXPECT_EQ(restored->m_nSelectedItem, 3);
+  EXPECT_EQ(host.forgets, 1);
+  // What the snapshot does not carry stays.
+  EXPECT_EQ(doc.m_distoBuffer.GetSize(), 1);
+  EXPECT_EQ(doc.m_dMinorGrid, 0.5);
+
+  // A new drawing never takes the previous drawing's snapshot.
+  ASSERT_TRUE(doc.OnNewDocument());
+  host.currentRegion = nullptr;
+  doc.RestoreUndoState();
+  EXPECT_TRUE(doc.m_rooms.IsEmpty());
+  // Nor does any drawing take bytes another program left under the format.
+  MakeDrawing();
+  doc.SaveUndoState();
+  clipboard.SetData("docstate", DrawingBytes(FileVersion::v542));
+  doc.RestoreUndoState();
+  EXPECT_EQ(doc.m_rooms.GetAt(0)->m_strName, "Kitchen");
+}
+
+TEST_F(Document, BackupsRotateThroughFiveFilesAndNeverCountAsASave) {
+  MakeDrawing();
+  const std::string path = temp.Path("A.kov");
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  for (int i = 0; i < 6; ++i) {
+    doc.SetModifiedFlag();
+    doc.OnBackupTimer(0);
+    EXPECT_TRUE(doc.IsModified());
+  }
+  for (int n = 1; n <= 5; ++n) EXPECT_TRUE(FileExists(temp.Path("A" + std::to_string(n) + ".bak"))) << n;
+  EXPECT_EQ(doc.m_nBackupCounter, 2);
+  EXPECT_EQ(host.backupNotices, 6);
+
+  // A tick during a capture step writes nothing and is counted for later.
+  std::filesystem::remove(temp.Path("A2.bak"));
+  doc.OnBackupTimer(49);
+  EXPECT_FALSE(FileExists(temp.Path("A2.bak")));
+  EXPECT_EQ(host.deferredBackupTicks, 1);
+  // A drawing without changes gets no file.
+  doc.SetModifiedFlag(false);
+  doc.OnBackupTimer(0);
+  EXPECT_FALSE(FileExists(temp.Path("A2.bak")));
+  EXPECT_EQ(doc.m_nBackupCounter, 2);
+
+  // A backup that cannot be written is reported and the counter stays.
+  std::filesystem::create_directory(temp.Path("A2.bak"));  // a folder where the file should go
+  doc.SetModifiedFlag();
+  ScriptedPrompts prompts;
+  prompts.ExpectAny();
+  doc.OnBackupTimer(0);
+  EXPECT_EQ(prompts.shown.at(0).rfind("Error whilst autosaving", 0), 0u);
+  EXPECT_EQ(doc.m_nBackupCounter, 2);
+  EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(Document, BackupNamesFollowTheDrawingsPath) {
+  doc.SetPathName("/plans/House.kov");
+  EXPECT_EQ(doc.BackupPath(1), "/plans/House1.bak");
+  EXPECT_EQ(doc.BackupPath(5), "/plans/House5.bak");
+  doc.SetPathName("");
+  EXPECT_EQ(doc.BackupPath(3), "3.bak");
+}
+
+TEST_F(Document, LayerFilesReplaceTheLayersOnlyWhenReadWhole) {
+  MakeDrawing();
+  doc.m_layers.AddCategory("DOORS", 2);
+  const std::string path = temp.Path("layers.cat");
+  ASSERT_TRUE(doc.SaveLayerFile(path));
+  doc.ClearCategories();
+  doc.m_layers.AddCategory("MINE", 6);
+  ASSERT_TRUE(doc.LoadLayerFile(path));
+  ASSERT_EQ(doc.m_layers.GetSize(), 2);
+  EXPECT_EQ(doc.m_layers.GetAt(1)->m_strName, "DOORS");
+  EXPECT_EQ(doc.m_layers.GetAt(1)->m_nId, 1);
+
+  const std::string bytes = ReadWholeFile(path);
+  const std::string damaged = Write("damaged.cat", bytes.substr(0, bytes.size() - 3));
+  ScriptedPrompts prompts;
+  prompts.Expect("Error opening LAYERS file");
+  EXPECT_FALSE(doc.LoadLayerFile(damaged));
+  EXPECT_EQ(doc.m_layers.GetSize(), 2);
+}
+
+TEST_F(Document, DeletingARoomRenumbersTheLinks) {
+  ASSERT_TRUE(doc.OnNewDocument());
+  CRoom* a = AddRoom("A", 0);
+  AddRoom("B", 10)->m_nLinkIndex = 0;
+  AddRoom("C", 20)->m_nLinkIndex = 1;
+  AddRoom("D", 30)->m_nLinkIndex = 3;
+  doc.m_fileTransformations.m_rooms.Add(a);
+  doc.DeleteRoom(*a, false);
+  ASSERT_EQ(doc.m_rooms.GetSize(), 3);
+  EXPECT_EQ(doc.m_rooms.GetAt(0)->m_nLinkIndex, -1);
+  EXPECT_EQ(doc.m_rooms.GetAt(1)->m_nLinkIndex, 0);
+  EXPECT_EQ(doc.m_rooms.GetAt(2)->m_nLinkIndex, 2);
+  EXPECT_TRUE(doc.m_fileTransformations.m_rooms.IsEmpty());
+
+  // Recursive: the rooms hanging on it, and those hanging on them, go too.
+  doc.DeleteRoom(*doc.m_rooms.GetAt(0), true);
+  ASSERT_EQ(doc.m_rooms.GetSize(), 1);
+  EXPECT_EQ(doc.m_rooms.GetAt(0)->m_strName, "D");
+  EXPECT_EQ(doc.m_rooms.GetAt(0)->m_nLinkIndex, 0);
+}

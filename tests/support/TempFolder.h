@@ -1,0 +1,22 @@
+#pragma once
+// A temporary folder for a test, with the user's folders pointed into it; removed afterwards
+// and the working directory put back.
+
+#include <filesystem>
+#include <string>
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // A path inside the folder.
+  std::string Path(const std::string& name) const { return (m_path / name).string(); }
+  const std::filesystem::path& Root() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+  std::filesystem::path m_previousCwd;
+};
