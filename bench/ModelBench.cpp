@@ -142,4 +142,42 @@ void BM_NearestWall(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestWall)->Unit(benchmark::kMillisecond);
 
+CKOVDoc& Drawing() {
+  static CKOVDoc* doc = [] {
+    auto* d = new CKOVDoc;
+    GenerateDrawing(*d, kRooms);
+    return d;
+  }();
+  return *doc;
+}
+
+const std::string& StoredDrawing() {
+  static const std::string bytes = Drawing().StoreToBytes();
+  return bytes;
+}
+
+// Saving the whole drawing: the stream of every record (writing it to disk is one write).
+void BM_StoreDrawing(benchmark::State& state) {
+  CKOVDoc& doc = Drawing();
+  for (auto _ : state) benchmark::DoNotOptimize(doc.StoreToBytes().size());
+  state.counters["file_bytes"] = static_cast<double>(StoredDrawing().size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * StoredDrawing().size()));
+}
+BENCHMARK(BM_StoreDrawing)->Unit(benchmark::kMillisecond);
+
+// Opening it: reading every record into a drawing of its own.
+void BM_LoadDrawing(benchmark::State& state) {
+  const std::string& bytes = StoredDrawing();
+  for (auto _ : state) {
+    CKOVDoc doc;
+    Archive ar(bytes);
+    ar.SetDocument(&doc);
+    doc.Serialize(ar);
+    ar.Close();
+    benchmark::DoNotOptimize(doc.m_rooms.GetSize());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_LoadDrawing)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -762,6 +762,7 @@ void CGridManager::DrawForSelection(CKOVDoc& doc, DrawingContext& dc, const PenT
   m_selectedCorner.Copy(CPrecisionPoint::Unset());
   DeleteTiles();
   BuildWallLines();
+  EnsureOrigin();
   if (LayOut(&doc.m_layers) == LayoutResult::laidOut) {
     for (const Tile* tile : m_tiles)
       DrawAll(tile->m_pieces, dc, pens, originX, originY, scale, centreX, centreY, m_bHighlight);
@@ -774,9 +775,16 @@ void CGridManager::DrawForSelection(CKOVDoc& doc, DrawingContext& dc, const PenT
   DeleteTiles();
 }
 
+void CGridManager::EnsureOrigin() {
+  // The origin is not stored: a grid opened in selection mode has not been laid out yet and
+  // starts where its layout would.
+  if (m_cachedOrigin.IsUnset()) m_origin.Copy(OriginCandidate());
+}
+
 bool CGridManager::FindSelectedCorner(const CKOVDoc& doc, CPrecisionPoint& corner) {
   DeleteTiles();
   BuildWallLines();
+  EnsureOrigin();
   bool found = false;
   if (LayOut(&doc.m_layers) == LayoutResult::laidOut) {
     const int index = FindTileContaining(doc.m_lastClick);

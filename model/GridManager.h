@@ -154,6 +154,7 @@ class CGridManager : public Persistent {
   void ApplySymbolRotation();
   CPrecisionPoint OriginCandidate() const;
   void BuildWallLines();
+  void EnsureOrigin();
   bool FindSelectedCorner(const CKOVDoc& doc, CPrecisionPoint& corner);
   int DeleteTileRooms();
 

@@ -225,16 +225,7 @@ void CKOVDoc::DeleteRoom(CRoom& room, bool recursive) {
   SetModifiedFlag();
 }
 
-bool CKOVDoc::OnNewDocument() {
-  if (ViewHost* host = Host()) host->SetDrawingAllowed(false);
-  ClearDataTables();
-  DeleteContents();
-  m_strPathName.clear();
-  m_bModified = false;
-  m_nDrawing = g_nextDrawing++;
-
-  m_nWorkingTime = 0;
-  m_nWorkingStart = GetTickCount32();
+void CKOVDoc::ResetViewState() {
   m_dScale = 10.0;
   m_pPanPoint = std::make_unique<CPrecisionPoint>();
   m_pPlaneLine = std::make_unique<CLine>();
@@ -256,6 +247,19 @@ bool CKOVDoc::OnNewDocument() {
   m_nBackupCounter = 1;
   m_nAutosaveInterval = 600000;
   m_dTargetHeight = 0.0;
+}
+
+bool CKOVDoc::OnNewDocument() {
+  if (ViewHost* host = Host()) host->SetDrawingAllowed(false);
+  ClearDataTables();
+  DeleteContents();
+  m_strPathName.clear();
+  m_bModified = false;
+  m_nDrawing = g_nextDrawing++;
+
+  m_nWorkingTime = 0;
+  m_nWorkingStart = GetTickCount32();
+  ResetViewState();
 
   ClearSymbols();
   LoadSymbols(1);
@@ -414,28 +418,7 @@ void CKOVDoc::Store(Archive& ar) {
 
 bool CKOVDoc::LoadStream(Archive& ar, LoadKind kind) {
   ar.SetDocument(this);
-  // The view state starts from its defaults.
-  m_dScale = 10.0;
-  m_pPanPoint = std::make_unique<CPrecisionPoint>();
-  m_pPlaneLine = std::make_unique<CLine>();
-  m_dMajorGrid = 5.0;
-  m_dMinorGrid = 1.0;
-  m_dTiltAngle = kPi;
-  m_bShowGrid = 1;
-  m_bGridSnap = 0;
-  m_nDisplayMode = 1;
-  m_nPreviousDisplayMode = 1;
-  m_dTurnAngle = kPi / 2;
-  m_nReserved = 0;
-  m_strSetupStation = "NULL";
-  m_strReferenceStation = "NULL";
-  m_bHideSymbols = 0;
-  m_bViewInitialised = 0;
-  m_pPlaneRegion = nullptr;
-  m_bShowPaths = 1;
-  m_nBackupCounter = 1;
-  m_nAutosaveInterval = 600000;
-  m_dTargetHeight = 0.0;
+  ResetViewState();
 
   ar >> m_strVersion;
   FileVersion v;
@@ -502,7 +485,7 @@ bool CKOVDoc::OnOpenDocument(const std::string& path) {
   auto loaded = std::make_unique<CKOVDoc>();
   loaded->CopySessionSettings(*this);
   try {
-    Archive ar(bytes);
+    Archive ar(std::move(bytes));
     ar.SetDocument(loaded.get());
     loaded->Serialize(ar);
     if (loaded->m_bLastLoadRefused) {
@@ -655,9 +638,11 @@ bool CKOVDoc::LoadXref(Archive& ar) {
   w.tables.Serialize(ar, nullptr);
   w.layers.Serialize(ar, nullptr);
   w.symbols.Serialize(ar, nullptr);
-  m_strVersion = tag;  // the rooms are read in the reference file's layout
+  // Everything after the header is read in the reference file's own layout (the texts of an
+  // old file have no second point); the drawing's tag is put back afterwards, however the
+  // read ends.
+  m_strVersion = tag;
   w.rooms.Serialize(ar, nullptr);
-  m_strVersion = kCurrentVersionTag;
   w.stations.Serialize(ar, nullptr);
   w.floors.Serialize(ar, nullptr);
   w.texts.Serialize(ar, nullptr);
@@ -669,6 +654,7 @@ bool CKOVDoc::LoadXref(Archive& ar) {
     ar >> f >> f >> i >> i >> i >> s;
     if (v == FileVersion::v500 || v == FileVersion::v510 || v == FileVersion::v531) ar >> i >> i >> s >> i;
   }
+  m_strVersion = kCurrentVersionTag;
   // The whole reference is read: its objects are complete before any is taken over.
   ar.Close();
 

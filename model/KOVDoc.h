@@ -185,6 +185,8 @@ class CKOVDoc : public Persistent {
   void Store(Archive& ar);
   bool LoadStream(Archive& ar, LoadKind kind);
   void CopySessionSettings(const CKOVDoc& from);
+  // The view state a new drawing and every load start from.
+  void ResetViewState();
   // Exchanges everything a drawing file holds with another document.
   void TakeStoredContents(CKOVDoc& other);
 

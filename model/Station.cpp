@@ -245,7 +245,7 @@ StationFileResult CStationArray::ReadStationFile(std::string_view bytes, CKOVDoc
     doc.m_strSetupStation = GetAt(0)->m_strName;
   }
 
-  ShowMessage(FormatC("%d%s%d", result.appended, " out of a possible ", result.read));
+  ShowMessage(FormatC("%d %s %d", result.appended, " out of a possible ", result.read));
   return result;
 }
 

@@ -138,6 +138,22 @@ void DrawArcs(DrawingContext& dc, const OwningArray<CArc>& arcs, const Placement
   }
 }
 
+// Lines, circles and arcs with the symbol's pen (the highlight pen when highlighted) and the
+// null brush; gives back what was selected before.
+void DrawBody(DrawingContext& dc, const CSymbol& symbol, const PenTable& pens, int penIndex, bool highlight,
+              const Placement& at, Pen& previousPen, Brush& previousBrush) {
+  if (highlight) {
+    dc.SetBackgroundMode(BackgroundMode::transparent);
+    previousPen = dc.SelectPen(PenAt(pens, kHighlightPen));
+  } else {
+    previousPen = dc.SelectPen(PenAt(pens, penIndex));
+  }
+  DrawLines(dc, symbol.m_lines, at);
+  previousBrush = dc.SelectBrush(kStockNullBrush);
+  DrawCircles(dc, symbol.m_circles, at);
+  DrawArcs(dc, symbol.m_arcs, at);
+}
+
 ScreenPoint MidPoint(const ScreenPoint& a, const ScreenPoint& b) {
   return {ToScreen(a.x + (static_cast<double>(b.x) - a.x) * 0.5),
           ToScreen(a.y + (static_cast<double>(b.y) - a.y) * 0.5)};
@@ -280,18 +296,9 @@ void CSymbol::Draw(DrawingContext& dc, const CPlacedSymbol& placed, int penIndex
                    int highlight, bool drawGrips) {
   if (scaleY < 0.0) scaleY = scaleX;
   const Placement at{static_cast<double>(originX), static_cast<double>(originY), scaleX, scaleY, angle};
-
   Pen previousPen;
-  if (highlight != 0 || placed.m_nSelectedGrip >= 0) {
-    dc.SetBackgroundMode(BackgroundMode::transparent);
-    previousPen = dc.SelectPen(PenAt(pens, kHighlightPen));
-  } else {
-    previousPen = dc.SelectPen(PenAt(pens, penIndex));
-  }
-  DrawLines(dc, m_lines, at);
-  const Brush previousBrush = dc.SelectBrush(kStockNullBrush);
-  DrawCircles(dc, m_circles, at);
-  DrawArcs(dc, m_arcs, at);
+  Brush previousBrush;
+  DrawBody(dc, *this, pens, penIndex, highlight != 0 || placed.m_nSelectedGrip >= 0, at, previousPen, previousBrush);
 
   if (drawGrips) {
     // Grip 1 is box corner 1 (x1, y1), 2 is (x1, y2), 3 corner 2 (x2, y2), 4 is (x2, y1).
@@ -317,18 +324,9 @@ void CSymbol::DrawPreview(DrawingContext& dc, int penIndex, const PenTable& pens
                           double scaleX, double scaleY, double angle, int highlight) {
   if (scaleY < 0.0) scaleY = scaleX;
   const Placement at{static_cast<double>(originX), static_cast<double>(originY), scaleX, scaleY, angle};
-
   Pen previousPen;
-  if (highlight != 0) {
-    dc.SetBackgroundMode(BackgroundMode::transparent);
-    previousPen = dc.SelectPen(PenAt(pens, kHighlightPen));
-  } else {
-    previousPen = dc.SelectPen(PenAt(pens, penIndex));
-  }
-  DrawLines(dc, m_lines, at);
-  const Brush previousBrush = dc.SelectBrush(kStockNullBrush);
-  DrawCircles(dc, m_circles, at);
-  DrawArcs(dc, m_arcs, at);
+  Brush previousBrush;
+  DrawBody(dc, *this, pens, penIndex, highlight != 0, at, previousPen, previousBrush);
   dc.SelectPen(previousPen);
   dc.SelectBrush(previousBrush);
 }

@@ -16,7 +16,7 @@ constexpr std::size_t kMaxClassName = 64;
 
 Archive::Archive() : m_storing(true) {}
 
-Archive::Archive(std::string_view bytes) : m_storing(false), m_data(bytes) {
+Archive::Archive(std::string_view bytes) : m_storing(false), m_owned(bytes), m_data(m_owned) {
   m_loadArray.push_back({});  // index 0: the null object
 }
 

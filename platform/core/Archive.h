@@ -38,9 +38,9 @@ class Archive {
  public:
   // An archive that stores into its own buffer (Buffer()).
   Archive();
-  // An archive that loads from the given bytes, which must outlive it.
+  // An archive that loads from a copy of the bytes.
   explicit Archive(std::string_view bytes);
-  // An archive that loads from bytes it keeps.
+  // An archive that loads from the bytes, which it keeps.
   explicit Archive(std::string&& bytes);
   ~Archive();
 

@@ -447,3 +447,66 @@ TEST_F(Document, DeletingARoomRenumbersTheLinks) {
   EXPECT_EQ(doc.m_rooms.GetAt(0)->m_strName, "D");
   EXPECT_EQ(doc.m_rooms.GetAt(0)->m_nLinkIndex, 0);
 }
+
+TEST_F(Document, ATemplateGivesItsContentsWithoutBuiltInLayers) {
+  {
+    Archive ar(DrawingBytes(FileVersion::v542));
+    ar.SetDocument(&doc);
+    doc.DeleteAllContent();
+    doc.ClearSymbols();
+    doc.m_bReduceCeilingToFloor = 0;
+    ASSERT_TRUE(doc.LoadTemplate(ar));
+    ar.Close();
+  }
+  std::vector<std::string> layers;
+  for (const CCategory* c : doc.m_layers) layers.push_back(c->m_strName);
+  EXPECT_EQ(layers, (std::vector<std::string>{"DOORS", "WALLS"}));
+  ASSERT_EQ(doc.m_rooms.GetSize(), 1);
+  EXPECT_EQ(doc.m_strSetupStation, "S1");
+  EXPECT_EQ(doc.m_strBlockPrefix, "R");
+  EXPECT_EQ(doc.m_bReduceCeilingToFloor, 0);  // the template's trailer ends before it
+
+  std::string foreign = DrawingBytes(FileVersion::v542);
+  foreign.replace(1, 14, "KOVVersion6.00");
+  Archive ar(foreign);
+  ScriptedPrompts prompts;
+  prompts.Expect("LoadTemplate").Expect("Error: File not compatible with this version of KOV");
+  EXPECT_FALSE(doc.LoadTemplate(ar));
+}
+
+TEST_F(Document, ADamagedReferenceLeavesTheVersionTagAndNoWorkingObjects) {
+  MakeDrawing();
+  const std::string whole = DrawingBytes(FileVersion::v520);
+  doc.m_strReferencePath = Write("ref.kov", whole.substr(0, whole.size() - 20));
+  ScriptedPrompts prompts;
+  prompts.ExpectAny();
+  EXPECT_FALSE(doc.ReadReferencedFile());
+  EXPECT_EQ(doc.m_strVersion, kCurrentVersionTag);
+  EXPECT_EQ(doc.m_bReferenceLoaded, 0);
+  EXPECT_EQ(doc.m_rooms.GetSize(), 1);  // the damage lies before any room is taken over
+
+  // A refused tag: two messages and nothing changes.
+  std::string foreign = whole;
+  foreign.replace(1, 14, "KOVVersion9.99");
+  doc.m_strReferencePath = Write("ref2.kov", foreign);
+  ScriptedPrompts refused;
+  refused.Expect("LoadXref").Expect("Error: File not compatible with this version of KOV");
+  doc.ReadReferencedFile();
+  EXPECT_EQ(doc.m_rooms.GetSize(), 1);
+}
+
+TEST_F(Document, AReferenceOfAnOlderVersionIsReadInItsOwnLayout) {
+  MakeDrawing();
+  doc.m_strReferencePath = Write("ref500.kov", DrawingBytes(FileVersion::v500));
+  ASSERT_TRUE(doc.ReadReferencedFile());
+  ASSERT_EQ(doc.m_rooms.GetSize(), 2);
+  const CRoom* xref = doc.m_rooms.GetAt(0);
+  EXPECT_EQ(xref->m_strName, "Lounge");
+  EXPECT_EQ(xref->m_strFloor, "XREF");
+  EXPECT_EQ(xref->FirstRegion()->m_walls.GetSize(), 3);
+  EXPECT_EQ(doc.m_strVersion, kCurrentVersionTag);
+  EXPECT_EQ(doc.m_dScale, 10.0);  // the drawing keeps its own settings
+  // The reference's wall layer "WALLS" (its id 0) is the drawing's "WALLS".
+  EXPECT_EQ(xref->FirstRegion()->m_walls.GetAt(1)->m_nLayerId,
+            doc.m_layers.GetAt(doc.m_layers.FindIndexByName("WALLS"))->m_nId);
+}

@@ -332,14 +332,38 @@ TEST_F(Rooms, RoomSets) {
 }
 
 TEST(ModelRegistry, EveryPersistentClassIsRegisteredInTableOrder) {
-  const char* order[] = {"CArc",          "CArea",           "CBeam",          "CBeamEnd",
-                         "CBrace",        "CBraceTriangle",  "CCamera",        "CCategory",
-                         "CCircle",       "CDataTable",      "CDistoBuffer",   "CField",
-                         "CFieldChoice",  "FileTransformation", "CFileTransformationManager", "CFloor",
-                         "CGridManager",  "CLine",           "CPlacedSymbol",  "CPrecisionPoint",
-                         "CRegion",       "CRoom",           "CRoomDataField", "CRoomTable",
-                         "CSimpleLine",   "CStair",          "CStation",       "CSymbol",
-                         "CSymbolLookUp", "CTextMessage",    "CTriangle",      "CWall"};
+  const char* order[] = {"CArc",
+                         "CArea",
+                         "CBeam",
+                         "CBeamEnd",
+                         "CBrace",
+                         "CBraceTriangle",
+                         "CCamera",
+                         "CCategory",
+                         "CCircle",
+                         "CDataTable",
+                         "CDistoBuffer",
+                         "CField",
+                         "CFieldChoice",
+                         "FileTransformation",
+                         "CFileTransformationManager",
+                         "CFloor",
+                         "CGridManager",
+                         "CLine",
+                         "CPlacedSymbol",
+                         "CPrecisionPoint",
+                         "CRegion",
+                         "CRoom",
+                         "CRoomDataField",
+                         "CRoomTable",
+                         "CSimpleLine",
+                         "CStair",
+                         "CStation",
+                         "CSymbol",
+                         "CSymbolLookUp",
+                         "CTextMessage",
+                         "CTriangle",
+                         "CWall"};
   std::vector<std::string> registered;
   for (const ClassInfo* info : ClassRegistry::Instance().Classes()) {
     registered.emplace_back(info->name);

@@ -239,7 +239,7 @@ TEST_F(Stations, LineScanning) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     doc.ClearStations();
-    const StationFileResult r = Read(std::string(c.line) + "\r\n", "1 out of a possible 1");
+    const StationFileResult r = Read(std::string(c.line) + "\r\n", "1  out of a possible  1");
     EXPECT_EQ(r.read, 1);
     ASSERT_EQ(doc.m_stations.GetSize(), 1);
     const CStation& s = *doc.m_stations[0];
@@ -252,7 +252,7 @@ TEST_F(Stations, LineScanning) {
 
   // A name of any length is kept whole.
   doc.ClearStations();
-  Read("1,2,3," + longName + "\r\n", "1 out of a possible 1");
+  Read("1,2,3," + longName + "\r\n", "1  out of a possible  1");
   ASSERT_EQ(doc.m_stations.GetSize(), 1);
   EXPECT_EQ(doc.m_stations[0]->m_strName, longName);
 }
@@ -278,7 +278,7 @@ TEST_F(Stations, SetupAndReferenceNamesFromTheFile) {
     doc.m_strSetupStation = "NULL";
     doc.m_strReferenceStation = "NULL";
     const std::string n = std::to_string(c.names.size());
-    Read(c.file, n + " out of a possible " + n);
+    Read(c.file, n + "  out of a possible  " + n);
     EXPECT_EQ(Names(doc.m_stations), c.names);
     EXPECT_EQ(doc.m_strSetupStation, c.setup);
     EXPECT_EQ(doc.m_strReferenceStation, c.reference);
@@ -295,7 +295,7 @@ TEST_F(Stations, MergeSkipsDuplicates) {
       "200.002,200,0,Y\r\n"       // near, but not within 0.001
       "300,300,0,Z\r\n"
       "300.0005,400,0,Z\r\n";  // Z again, read from this file
-  const StationFileResult r = Read(file, "2 out of a possible 5");
+  const StationFileResult r = Read(file, "2  out of a possible  5");
   EXPECT_EQ(r.read, 5);
   EXPECT_EQ(r.appended, 2);
   EXPECT_EQ(Names(doc.m_stations), (std::vector<std::string>{"E1", "E2", "Y", "Z"}));
@@ -307,7 +307,7 @@ TEST_F(Stations, MergeSkipsDuplicates) {
 
 TEST_F(Stations, NoSetupStationTakesTheListsFirst) {
   AddStations(doc.m_stations, {{0, 0, 0, 0, "OLD"}});
-  Read("5,5,0,NEW\r\n", "1 out of a possible 1");
+  Read("5,5,0,NEW\r\n", "1  out of a possible  1");
   EXPECT_EQ(doc.m_strSetupStation, "OLD");
   EXPECT_EQ(doc.m_strReferenceStation, "OLD");
 }
@@ -336,14 +336,14 @@ TEST_F(Stations, FileShapes) {
     SCOPED_TRACE(c.name);
     doc.ClearStations();
     const std::string n = std::to_string(c.names.size());
-    const StationFileResult r = Read(c.file, n + " out of a possible " + n);
+    const StationFileResult r = Read(c.file, n + "  out of a possible  " + n);
     EXPECT_EQ(r.read, static_cast<int>(c.names.size()));
     EXPECT_EQ(Names(doc.m_stations), c.names);
   }
 }
 
 TEST_F(Stations, NothingReadLeavesTheNames) {
-  Read("\r\n1,1,0,ATA\r\n", "0 out of a possible 0");
+  Read("\r\n1,1,0,ATA\r\n", "0  out of a possible  0");
   EXPECT_EQ(doc.m_strSetupStation, "NULL");
   EXPECT_EQ(doc.m_strReferenceStation, "NULL");
 }
@@ -351,7 +351,7 @@ TEST_F(Stations, NothingReadLeavesTheNames) {
 TEST_F(Stations, ManyStations) {
   std::string file;
   for (int i = 0; i < 1500; ++i) file += std::to_string(i) + ",0,0," + std::to_string(i) + "\r\n";
-  const StationFileResult r = Read(file, "1500 out of a possible 1500");
+  const StationFileResult r = Read(file, "1500  out of a possible  1500");
   EXPECT_EQ(r.appended, 1500);
   EXPECT_EQ(doc.m_stations.GetLast()->m_strName, "1499");
 }
@@ -361,7 +361,7 @@ TEST_F(Stations, WrittenFileReadsBack) {
   source.m_strSetupStation = "S1";
   source.m_strReferenceStation = "S2";
   AddStations(source.m_stations, {{1.5, -2.25, 3, 1.125, "S1"}, {10, 20, 30, 0, "S2"}, {7, 8, 9, 0.5, "S3"}});
-  Read(source.m_stations.WriteStationFile(true, source), "3 out of a possible 3");
+  Read(source.m_stations.WriteStationFile(true, source), "3  out of a possible  3");
   ASSERT_EQ(Names(doc.m_stations), Names(source.m_stations));
   EXPECT_EQ(doc.m_stations[0]->m_position.y, -2.25);
   EXPECT_EQ(doc.m_stations[0]->m_dHeight, 1.125);

@@ -396,6 +396,16 @@ TEST_F(TileGridTest, SelectionMarksTheNearestCornerWithoutMeasuring) {
   EXPECT_FALSE(grid.MeasureSelectedCorner(doc));
 }
 
+TEST_F(TileGridTest, SelectionBeforeAnyLayoutStartsAtTheGridOrigin) {
+  // A drawing opened in selection mode: the grid was never laid out in this session.
+  CRegion* region = AddRoom(5, 4);
+  CGridManager& grid = *region->m_pGrid;
+  doc.m_lastClick = CPrecisionPoint(2.6, 2.7);
+  grid.DrawForSelection(doc, dc, pens, brushes, 0.0, 0.0, 10.0, 400, 300);
+  EXPECT_DOUBLE_EQ(grid.m_selectedCorner.x, 2.5);  // tiles laid from the room's centre (2.5, 2)
+  EXPECT_DOUBLE_EQ(grid.m_selectedCorner.y, 2.0);
+}
+
 TEST_F(TileGridTest, MeasuringTheCornerOfTheClickedTile) {
   struct Case {
     const char* name;
