@@ -10,6 +10,7 @@
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
 #include "model/KOVDoc.h"
+#include "model/Services.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Clipboard.h"
 #include "platform/core/FileIO.h"
@@ -174,6 +175,36 @@ TEST_F(Document, ADrawingStoredAndOpenedAgainIsTheSameDrawing) {
   doc.m_fileTransformations.m_rooms.Add(room);
   doc.m_fileTransformations.m_nNextId = 1005;
   doc.m_dMinorGrid = 7.0;
+  // Every other kind of record a drawing holds.
+  CRegion* region = room->FirstRegion();
+  region->m_cameras.Add(std::make_unique<CCamera>())->m_strName = "CAM";
+  region->m_braces.Add(std::make_unique<CBrace>(0, 2, 5.66));
+  region->m_freezes.Add(std::make_unique<CBrace>(1, 3, 0.0));
+  region->m_ceilingMarkers.Add(1, 1, 2.4);
+  region->m_roomLabels.Add(std::make_unique<CTextMessage>(1.0, 1.0, "Kitchen", 0.2));
+  region->m_planeLines.Add(std::make_unique<CLine>(CPrecisionPoint(0, 0), CPrecisionPoint(4, 0)));
+  region->m_pGrid->m_tileRoomIds = {4, 5};
+  auto roomTable = std::make_unique<CRoomTable>();
+  roomTable->m_strName = "Finishes";
+  room->m_tables.Add(std::move(roomTable));
+  room->m_path.Add(1, 1);
+  room->m_strings.push_back("line");
+  CRoom* hall = AddRoom("Hall", 10);
+  auto beam = std::make_unique<CBeam>(region);
+  beam->m_nStartWall = 1;
+  beam->m_dWidth = 0.3;
+  beam->m_pLeft = std::make_unique<CPrecisionPoint>(1, 0.5);
+  CBeam* placed = region->m_beams.AddBeam(std::move(beam));
+  auto end = std::make_unique<CBeamEnd>();
+  end->m_pRegion = hall->FirstRegion();
+  end->m_nEndWall = 3;
+  CBeamEnd* placedEnd = hall->FirstRegion()->m_beamEnds.AddBeamEnd(std::move(end));
+  placed->SetBeamEnd(placedEnd);
+  placedEnd->SetBeam(placed);
+  auto transformation = std::make_unique<FileTransformation>();
+  transformation->m_nId = 1000;
+  transformation->m_strName = "World";
+  doc.m_fileTransformations.m_transformations.Add(std::move(transformation));
 
   const std::string path = temp.Path("house.kov");
   ASSERT_TRUE(doc.OnSaveDocument(path));
@@ -193,6 +224,15 @@ TEST_F(Document, ADrawingStoredAndOpenedAgainIsTheSameDrawing) {
   EXPECT_EQ(other.m_fileTransformations.m_rooms.GetAt(0), other.m_rooms.GetAt(0));
   EXPECT_EQ(other.m_rooms.GetAt(0)->Document(), &other);
   EXPECT_EQ(other.m_rooms.GetAt(0)->FirstRegion()->Document(), &other);
+  const CRegion* loadedRegion = other.m_rooms.GetAt(0)->FirstRegion();
+  EXPECT_EQ(loadedRegion->m_cameras.GetAt(0)->m_strName, "CAM");
+  EXPECT_EQ(loadedRegion->m_braces.GetAt(0)->m_dLength, 5.66);
+  EXPECT_EQ(loadedRegion->m_pGrid->m_tileRoomIds, (std::vector<int>{4, 5}));
+  ASSERT_EQ(loadedRegion->m_beams.GetSize(), 1);
+  EXPECT_EQ(loadedRegion->m_beams.GetAt(0)->m_pEnd, other.m_rooms.GetAt(1)->FirstRegion()->m_beamEnds.GetAt(0));
+  EXPECT_EQ(loadedRegion->m_beams.GetAt(0)->m_pLeft->y, 0.5);
+  EXPECT_EQ(other.m_rooms.GetAt(0)->m_strings.front(), "line");
+  EXPECT_EQ(other.m_fileTransformations.m_transformations.GetAt(0)->m_strName, "World");
   EXPECT_EQ(view.symbolGalleryUpdates, 1);
   EXPECT_EQ(view.layerGalleryUpdates, (std::vector<std::string>{"3,5,WALLS", "5,3,WALLS"}));
 
@@ -509,4 +549,43 @@ TEST_F(Document, AReferenceOfAnOlderVersionIsReadInItsOwnLayout) {
   // The reference's wall layer "WALLS" (its id 0) is the drawing's "WALLS".
   EXPECT_EQ(xref->FirstRegion()->m_walls.GetAt(1)->m_nLayerId,
             doc.m_layers.GetAt(doc.m_layers.FindIndexByName("WALLS"))->m_nId);
+}
+
+namespace {
+
+class CountingServices : public AttributeService, public PhotoService {
+ public:
+  CountingServices() {
+    SetAttributeService(this);
+    SetPhotoService(this);
+  }
+  ~CountingServices() override {
+    SetAttributeService(nullptr);
+    SetPhotoService(nullptr);
+  }
+  void FillRoomDataFields(CKOVDoc&) override { ++fills; }
+  void UpdateRoomDataFields(CKOVDoc&, CRoom&) override {}
+  void MovePhotosToImages(CKOVDoc&, const std::string& path) override { moves.push_back(path); }
+  std::string GetTempPhotoFolder(bool empty) override {
+    emptied += empty ? 1 : 0;
+    return "";
+  }
+  int fills = 0;
+  int emptied = 0;
+  std::vector<std::string> moves;
+};
+
+}  // namespace
+
+TEST_F(Document, SavingBringsAttributesUpToDateAndTakesThePhotosAlong) {
+  CountingServices services;
+  MakeDrawing();
+  EXPECT_EQ(services.emptied, 1);  // a new drawing starts with an empty photo folder
+  const std::string path = temp.Path("photos.kov");
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  EXPECT_EQ(services.fills, 1);
+  EXPECT_TRUE(services.moves.empty());
+  doc.m_rooms.GetAt(0)->FirstRegion()->m_cameras.Add(std::make_unique<CCamera>());
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  EXPECT_EQ(services.moves, std::vector<std::string>{path});
 }
