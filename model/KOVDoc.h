@@ -98,6 +98,9 @@ class CKOVDoc : public Persistent {
   bool ReadClipboardArchive(Persistent& object, const std::string& format);
   // The name of backup number n of this drawing ("%s%d.bak").
   std::string BackupPath(int n) const;
+  // The interval the backup timer runs at: the drawing's autosave interval, or ten minutes
+  // when that is below a minute.
+  int GetBackupInterval() const { return m_nAutosaveInterval < 60000 ? 600000 : m_nAutosaveInterval; }
   // One tick of the backup timer: writes the next backup when the drawing changed.
   void OnBackupTimer(int promptStep);
 

@@ -26,8 +26,12 @@ for pair in document:Document symbol:SymbolFile layers:LayerFile stations:Statio
   kept="tests/data/fuzz-crashes/$name"
   if [ -d "$kept" ]; then cp -n "$kept"/* "$corpus"/ 2>/dev/null || true; fi
   echo "== fuzzing $target for ${seconds}s"
-  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-      -artifact_prefix="$build/crashes/$name-" -print_final_stats=1 "$corpus"; then
+  log="$build/fuzz-$name.log"
+  if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+      -artifact_prefix="$build/crashes/$name-" -print_final_stats=1 "$corpus" > "$log" 2>&1; then
+    grep -E "^Done|stat::number_of_executed_units" "$log" || true
+  else
+    tail -n 80 "$log"
     echo "!! fuzz_$target found a failing input: see $build/crashes/"
     status=1
   fi

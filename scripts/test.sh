@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# runs every test, then fuzzes the file readers for a bounded time.
+# fuzzes the readers of outside files for a bounded time, and runs every test. The tests run
+# last, so that CTest's summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,10 +12,14 @@ jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOV_SANITIZE=ON -DKOV_WERROR=ON -DKOV_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
 
+fuzz_status=0
+FUZZ_SECONDS=${FUZZ_SECONDS:-60} ./scripts/fuzz.sh || fuzz_status=$?
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+test_status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" || test_status=$?
 
-# The readers of outside files also face a fuzzer for a bounded time.
-FUZZ_SECONDS=${FUZZ_SECONDS:-60} ./scripts/fuzz.sh
+if [ "$fuzz_status" -ne 0 ]; then echo "The fuzzers found a failing input (see above)."; fi
+[ "$fuzz_status" -eq 0 ] && [ "$test_status" -eq 0 ]

@@ -439,7 +439,12 @@ TEST_F(Document, BackupsRotateThroughFiveFilesAndNeverCountAsASave) {
   EXPECT_TRUE(doc.IsModified());
 }
 
-TEST_F(Document, BackupNamesFollowTheDrawingsPath) {
+TEST_F(Document, BackupNamesFollowTheDrawingsPathAndTheIntervalIsAtLeastAMinute) {
+  doc.m_nAutosaveInterval = 30000;
+  EXPECT_EQ(doc.GetBackupInterval(), 600000);
+  doc.m_nAutosaveInterval = 120000;
+  EXPECT_EQ(doc.GetBackupInterval(), 120000);
+
   doc.SetPathName("/plans/House.kov");
   EXPECT_EQ(doc.BackupPath(1), "/plans/House1.bak");
   EXPECT_EQ(doc.BackupPath(5), "/plans/House5.bak");
