@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKOV_BUILD_FUZZERS=ON -DKOV_BUILD_TESTS=OFF -DKOV_BUILD_BENCH=OFF
+  -DKOV_BUILD_FUZZERS=ON -DKOV_BUILD_TESTS=OFF -DKOV_BUILD_BENCH=OFF -DKOV_BUILD_GUI=OFF
 cmake --build "$build" -j "$(nproc)"
 
 seeds="$build/seeds"

@@ -19,6 +19,11 @@ class ScriptedPrompts : public PromptService {
   ScriptedPrompts& ExpectAny(PromptResult answer = PromptResult::ok);
   PromptResult Ask(const std::string& text, PromptButtons buttons, PromptResult defaultButton,
                    PromptIcon icon) override;
+  // Expects a file dialog next; it is answered with the name (an empty name cancels it).
+  ScriptedPrompts& ExpectFile(const std::string& chosenName);
+  bool ChooseFile(FileDialogRequest& request) override;
+
+  std::vector<FileDialogRequest> fileDialogs;
 
   std::vector<std::string> shown;
 
@@ -29,5 +34,6 @@ class ScriptedPrompts : public PromptService {
     bool any = false;
   };
   std::deque<Expected> m_expected;
+  std::deque<std::string> m_files;
   PromptService* m_previous;
 };

@@ -1,0 +1,135 @@
+#include "app/BaseDialog.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include "platform/core/Text.h"
+#include "view/KOVView.h"
+
+void SetControlId(QWidget* control, int id) {
+  if (control != nullptr) control->setObjectName(QString::number(id));
+}
+
+int ControlId(const QWidget* control) {
+  if (control == nullptr) return -1;
+  bool ok = false;
+  const int id = control->objectName().toInt(&ok);
+  return ok ? id : -1;
+}
+
+QWidget* FindControl(const QWidget* parent, int id) {
+  if (parent == nullptr) return nullptr;
+  return parent->findChild<QWidget*>(QString::number(id));
+}
+
+CBaseDialog::CBaseDialog(QWidget* parent) : CBaseDialog(0, parent) {}
+
+CBaseDialog::CBaseDialog(int templateId, QWidget* parent) : QDialog(parent), m_nTemplateId(templateId) {
+  connect(qApp, &QApplication::focusChanged, this, &CBaseDialog::OnFocusChanged);
+}
+
+CBaseDialog::~CBaseDialog() {
+  // Whichever dialog was the active one: the keypad has nowhere to type until another activates.
+  if (CKOVView* view = GetMainView()) view->SetActiveDialog(nullptr);
+}
+
+bool CBaseDialog::IsActiveDialog() const {
+  const CKOVView* view = GetMainView();
+  return view != nullptr && view->ActiveDialog() == this;
+}
+
+void CBaseDialog::OnActivate() {
+  if (CKOVView* view = GetMainView()) view->SetActiveDialog(this);
+}
+
+void CBaseDialog::OnFocusChanged(QWidget*, QWidget* now) {
+  // A pane docked in the frame is no window of its own: the focus entering it activates it.
+  if (now != nullptr && (now == this || isAncestorOf(now))) OnActivate();
+}
+
+bool CBaseDialog::event(QEvent* e) {
+  if (e->type() == MessageEvent::EventType()) {
+    auto* m = static_cast<MessageEvent*>(e);
+    if (PreTranslateMessage(m->message, m->wParam, m->lParam)) return true;
+    if (DispatchMessageEvent(this, e)) return true;
+  } else if (e->type() == QEvent::WindowActivate) {
+    OnActivate();
+  }
+  return QDialog::event(e);
+}
+
+bool CBaseDialog::PreTranslateMessage(int message, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (message != WM_KEYDOWN || lParam != 2) return false;
+  // Tab moves between fields, '?' asks for help, and the keypad's Enter belongs to the pane.
+  if (wParam == static_cast<std::uintptr_t>(VK_TAB) || wParam == '?' ||
+      wParam == static_cast<std::uintptr_t>(kKeypadEnter))
+    return false;
+  if (QLineEdit* edit = RememberedEdit()) InsertChar(edit, static_cast<int>(wParam & 0xFF));
+  return false;
+}
+
+std::intptr_t CBaseDialog::OnMessage(int, std::uintptr_t, std::intptr_t, bool& handled) {
+  handled = false;
+  return 0;
+}
+
+QLineEdit* CBaseDialog::RememberedEdit() const {
+  if (m_nRememberedId < 0) return nullptr;
+  return qobject_cast<QLineEdit*>(FindControl(this, m_nRememberedId));
+}
+
+void CBaseDialog::InsertChar(QLineEdit* edit, int character) {
+  if (edit == nullptr) return;
+  if (edit->hasSelectedText()) {
+    m_nSelStart = edit->selectionStart();
+    m_nSelEnd = edit->selectionEnd();
+  } else {
+    m_nSelStart = m_nSelEnd = edit->cursorPosition();
+  }
+  QString text = edit->text();
+  const int start = m_nSelStart;
+  const int length = m_nSelEnd - m_nSelStart;
+  int caret = start;
+
+  if (character == 0) {
+    text.clear();
+    caret = 0;
+  } else if (character == VK_BACK) {
+    if (length > 0) {
+      // A selection goes on its own; the character before it stays.
+      text.remove(start, length);
+      caret = start;
+    } else if (start > 0) {
+      text.remove(start - 1, 1);
+      caret = start - 1;
+    }
+  } else if (character == '-') {
+    if (text.startsWith('-')) {
+      text.remove(0, 1);
+      caret = start > 0 ? start - 1 : 0;
+    } else {
+      if (length > 0) text.remove(start, length);
+      text.insert(0, '-');
+      caret = start + 1;
+    }
+  } else {
+    // Control characters are keys, not text: they never land in a field.
+    if (character < 0x20 || character == 0x7F) return;
+    const QString typed = QString::fromStdString(Utf8FromCp1252(std::string(1, static_cast<char>(character))));
+    if (length > 0) text.remove(start, length);
+    text.insert(start, typed);
+    caret = start + 1;
+  }
+
+  edit->setText(text);
+  if (caret > text.size()) caret = static_cast<int>(text.size());
+  // Placing the caret clears the selection and scrolls the caret into view.
+  edit->setCursorPosition(caret);
+}
+
+void CBaseDialog::RestoreFocus() {
+  if (m_nRememberedId >= 0) {
+    if (QWidget* control = FindControl(this, m_nRememberedId)) control->setFocus(Qt::OtherFocusReason);
+  }
+  focusNextChild();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The base of the modeless panes and of several entry dialogs. It does two things for them: while
+// one is active it is the drawing view's active dialog (the keypad and the docking pane type into
+// it), and it applies the synthetic keys posted to it (WM_KEYDOWN with lParam 2) to its remembered
+// edit field: the character 0 clears the field, 8 is Backspace, '-' toggles the sign, any other
+// character replaces the selection.
+//
+// Controls are known by their dialog ids: a control's object name is its id in decimal
+// (SetControlId), and FindControl looks it up among a widget's descendants.
+
+#include <QDialog>
+#include <cstdint>
+
+#include "platform/gui/Messages.h"
+
+class QLineEdit;
+
+// Names the control by its dialog id.
+void SetControlId(QWidget* control, int id);
+// The dialog id of a control; -1 when it has none.
+int ControlId(const QWidget* control);
+// The descendant of `parent` with the id, or null.
+QWidget* FindControl(const QWidget* parent, int id);
+
+class CBaseDialog : public QDialog, public MessageReceiver {
+  Q_OBJECT
+
+ public:
+  explicit CBaseDialog(QWidget* parent = nullptr);
+  CBaseDialog(int templateId, QWidget* parent);
+  ~CBaseDialog() override;
+
+  int TemplateId() const { return m_nTemplateId; }
+
+  // Every message posted or sent to the dialog passes here before its own handling; the base
+  // applies keypad keys to the remembered edit field and never consumes the message.
+  virtual bool PreTranslateMessage(int message, std::uintptr_t wParam, std::intptr_t lParam);
+  // Handles the messages posted to the dialog. A derived dialog that handles messages of its
+  // own overrides this and calls the base for the others.
+  std::intptr_t OnMessage(int message, std::uintptr_t wParam, std::intptr_t lParam, bool& handled) override;
+
+  // Edits the field's text as the keypad character asks; the caret ends behind the change.
+  void InsertChar(QLineEdit* edit, int character);
+  // Focuses the remembered control, then moves on to the next control in the tab order.
+  void RestoreFocus();
+
+  // The edit field that keypad keys type into; derived dialogs set it when one of their fields
+  // gets the focus.
+  void SetRememberedControl(int id) { m_nRememberedId = id; }
+  int RememberedControl() const { return m_nRememberedId; }
+  // The remembered control when it exists and is an edit field, else null.
+  QLineEdit* RememberedEdit() const;
+
+  // Whether the dialog is the drawing view's active dialog.
+  bool IsActiveDialog() const;
+
+  int m_nSelStart = -1;  // selection of the remembered field as last read
+  int m_nSelEnd = -1;
+  int m_nRememberedId = -1;  // -1: none
+
+ protected:
+  bool event(QEvent* event) override;
+  // Makes the dialog the view's active dialog (activation, a click, the focus entering it).
+  void OnActivate();
+
+ private:
+  void OnFocusChanged(QWidget* old, QWidget* now);
+
+  int m_nTemplateId = 0;
+};

@@ -1,0 +1,256 @@
+#include "app/KOVApp.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QThread>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/SplitterFrame.h"
+#include "app/Units.h"
+#include "model/KOVDoc.h"
+#include "platform/core/Clipboard.h"
+#include "platform/core/Prompt.h"
+#include "platform/core/Text.h"
+#include "platform/gui/QtClipboard.h"
+#include "platform/gui/QtPrompts.h"
+#include "platform/gui/Settings.h"
+
+namespace {
+
+CKOVApp* g_app = nullptr;
+int g_splashMilliseconds = 2000;
+
+const QString kDisplay = "Display Settings";
+const QString kOperational = "Operational Settings";
+const QString kInstrument = "Instrument Settings";
+const QString kLayer = "Layer Settings";
+
+// The docking panes that start hidden whatever the saved layout says; the quick-symbol pane
+// (104) keeps its saved visibility.
+constexpr int kPanesStartingHidden[] = {105, 106, 107, 108, 109, 110, 111, 112, 113, 103};
+
+// The start-up picture.
+std::unique_ptr<QWidget> MakeSplash() {
+  auto splash = std::make_unique<QLabel>("KOV 6.0\n\nBuild - " __DATE__);
+  splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+  splash->setAlignment(Qt::AlignCenter);
+  splash->setMinimumSize(360, 200);
+  return splash;
+}
+
+}  // namespace
+
+CKOVApp* GetApp() { return g_app; }
+
+void CKOVApp::SetSplashMilliseconds(int milliseconds) { g_splashMilliseconds = milliseconds; }
+
+// --- Single instance --------------------------------------------------------------------
+
+SingleInstanceLock::SingleInstanceLock(const QString& folder) {
+  QString dir = folder;
+  if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dir.isEmpty()) dir = QDir::tempPath();
+  QDir().mkpath(dir);
+  const QByteArray path = QFile::encodeName(dir + "/KOVPlantora.lock");
+  m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (m_fd < 0) return;  // no lock to be had: behave as the only instance
+  // Every running instance holds the file shared; an exclusive lock is had only when no other
+  // instance holds it. The system drops the locks of a process that ends, however it ends.
+  if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) m_bOtherInstance = true;
+  ::flock(m_fd, LOCK_SH);
+}
+
+SingleInstanceLock::~SingleInstanceLock() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+// --- Application --------------------------------------------------------------------------
+
+CKOVApp::CKOVApp() {
+  g_app = this;
+  // The lock is taken before anything else, as the process starts.
+  m_pLock = std::make_unique<SingleInstanceLock>();
+}
+
+CKOVApp::~CKOVApp() {
+  m_pFrame.reset();
+  m_pDoc.reset();
+  if (m_pPrompts && GetPromptService() == m_pPrompts.get()) SetPromptService(nullptr);
+  if (m_pBatchPrompts && GetPromptService() == m_pBatchPrompts.get()) SetPromptService(nullptr);
+  SetClipboard(nullptr);
+  if (g_app == this) g_app = nullptr;
+}
+
+void CKOVApp::ReadSettings() {
+  Settings& s = Settings::Instance();
+  m_BackGroundBlack = s.GetInt(kDisplay, "BackGroundBlack", 1);
+  m_ToolbarLargIcons = s.GetInt(kDisplay, "ToolbarLargIcons", 1);
+  m_ApplicationLook = s.GetInt(kDisplay, "ApplicationLook", 2121);
+  m_NoRoomDialog = s.GetInt(kOperational, "NoRoomDialog", 0);
+  m_PathThenRoomDlg = s.GetInt(kOperational, "PathThenRoomDlg", 1);
+  m_ShowMidPoints = s.GetInt(kOperational, "ShowMidPoints", 1);
+  m_QuickSymbolAtStartup = s.GetInt(kOperational, "QuickSymbolAtStartup", 1);
+  m_QuickSymbolCols = s.GetInt(kOperational, "QuickSymbolCols", 1);
+  m_WallLayer = s.GetString(kOperational, "WallLayer", "WALLS");
+  m_BeamLayer = s.GetString(kOperational, "BeamLayer", "BEAMS");
+  m_TextLayer = s.GetString(kOperational, "TextLayer", "TEXT");
+  m_LastTextString = s.GetString(kOperational, "LastTextString", "");
+  m_SingleInstance = s.GetInt(kOperational, "SingleInstance", 1);
+}
+
+void CKOVApp::SaveSettings() {
+  Settings& s = Settings::Instance();
+  s.WriteInt(kDisplay, "BackGroundBlack", m_BackGroundBlack);
+  s.WriteInt(kDisplay, "ToolbarLargIcons", m_ToolbarLargIcons);
+  s.WriteInt(kOperational, "NoRoomDialog", m_NoRoomDialog);
+  s.WriteInt(kOperational, "PathThenRoomDlg", m_PathThenRoomDlg);
+  s.WriteInt(kOperational, "SingleInstance", m_SingleInstance);
+  s.WriteInt(kOperational, "ShowMidPoints", m_ShowMidPoints);
+  s.WriteInt(kOperational, "QuickSymbolCols", m_QuickSymbolCols);
+  s.WriteInt(kOperational, "QuickSymbolAtStartup", m_QuickSymbolAtStartup);
+  s.WriteString(kOperational, "m_DefaultTextHeight", QString::fromStdString(FormatC("%8.3lf", m_DefaultTextHeight)));
+  s.WriteInt(kInstrument, "Connection Type", m_ConnectionType);
+  s.WriteInt(kInstrument, "Units Of Measure", m_UnitsOfMeasure);
+  s.WriteInt(kInstrument, "Smallest Fraction", m_SmallestFraction);
+  if (m_pInstrument) {
+    s.WriteString(kInstrument, "Baud Rate", QString::fromStdString(m_pInstrument->m_strBaudRate));
+    s.WriteString(kInstrument, "Parity", QString::fromStdString(m_pInstrument->m_strParity));
+    s.WriteString(kInstrument, "Instrument Type", QString::fromStdString(m_pInstrument->m_strInstrumentType));
+    s.WriteString(kInstrument, "Data Bits", QString::number(m_pInstrument->m_nDataBits));
+    s.WriteString(kInstrument, "Serial Port", QString::number(m_pInstrument->m_nPort));
+  }
+  if (m_pDisto) s.WriteString(kInstrument, "Disto Serial Port", QString::number(m_pDisto->m_nPort));
+  if (m_pInstrument) {
+    // The offset is kept in hundred-thousandths, rounded: 0.0123 is stored as 1230.
+    s.WriteString(kInstrument, "Offset", QString::number(std::llround(m_pInstrument->m_dOffset * 100000.0)));
+    s.WriteInt(kInstrument, "Bluetooth", m_pInstrument->m_bBluetooth);
+  }
+  if (m_pDisto) s.WriteString(kInstrument, "Disto Type", QString::number(m_pDisto->m_nDistoType));
+  s.WriteString(kLayer, "Name", m_LayerFileName);
+  s.WriteString(kOperational, "TemplatePath", m_TemplatePath);
+  s.WriteInt(kOperational, "UseTemplate", m_UseTemplate);
+  s.WriteInt(kOperational, "UseFileNamingDlg", m_UseFileNamingDlg);
+  s.Sync();
+}
+
+bool CKOVApp::WriteProfileIntPC(const QString& section, const QString& name, int value) {
+  Settings::Instance().WriteInt(section, name, value);
+  return true;
+}
+
+void CKOVApp::CreateDeviceObjects() {
+  if (m_pInstrument) m_pInstrument->Close();
+  if (m_pDisto) m_pDisto->Close();
+  m_pInstrument.reset();
+  m_pDisto.reset();
+  // A connection type other than 0 or 1 would leave the program without instruments.
+  if (m_ConnectionType != 0 && m_ConnectionType != 1) m_ConnectionType = 1;
+  if (m_ConnectionType == 0) {
+    m_pDisto = std::make_unique<CSerialDisto>();
+    m_pInstrument = std::make_unique<CSerialInst>();
+  } else {
+    m_pDisto = std::make_unique<CSocketDisto>();
+    m_pInstrument = std::make_unique<CSocketInst>();
+  }
+  m_pDisto->LoadSettings(Settings::Instance());
+  m_pInstrument->LoadSettings(Settings::Instance());
+}
+
+bool CKOVApp::InitInstance(const QStringList& arguments) {
+  // Prompts and the clipboard on screen, unless a caller (a test, a batch run) put its own in place.
+  if (GetPromptService() == nullptr) {
+    if (qEnvironmentVariable("KOV_PROMPTS") == "stderr") {
+      m_pBatchPrompts = std::make_unique<BatchPromptService>();
+      SetPromptService(m_pBatchPrompts.get());
+    } else {
+      m_pPrompts = std::make_unique<QtPromptService>();
+      SetPromptService(m_pPrompts.get());
+    }
+  }
+  m_pClipboard = std::make_unique<QtClipboard>();
+  SetClipboard(m_pClipboard.get());
+
+  // The splash, before any setting is read.
+  if (g_splashMilliseconds > 0) {
+    std::unique_ptr<QWidget> splash = MakeSplash();
+    splash->show();
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < g_splashMilliseconds) {
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+      QThread::msleep(20);
+    }
+  }
+
+  Settings& s = Settings::Instance();
+  ReadSettings();
+  if (m_pLock->AlreadyRunning() && m_SingleInstance == 1) {
+    ShowMessage(
+        "You can only run 1 instance of this application.\nTo change this setting go to File > Options > Preferences");
+    return false;
+  }
+  m_DefaultTextHeight = CStringToDouble(s.GetString(kOperational, "m_DefaultTextHeight", "0.15"));
+  m_UnitsOfMeasure = s.GetInt(kInstrument, "Units Of Measure", 0);
+  m_SmallestFraction = s.GetInt(kInstrument, "Smallest Fraction", 0);
+  m_LayerFileName = s.GetString(kLayer, "Name", "kov_standard.cat");
+  m_ConnectionType = s.GetInt(kInstrument, "Connection Type", 1);
+  CreateDeviceObjects();
+  m_TemplatePath = s.GetString(kOperational, "TemplatePath", "");
+  m_UseTemplate = s.GetInt(kOperational, "UseTemplate", 0);
+  m_UseFileNamingDlg = s.GetInt(kOperational, "UseFileNamingDlg", 0);
+  for (int pane : kPanesStartingHidden) s.WriteRawInt(QString("Workspace/BasePane-%1").arg(pane), "IsVisible", 0);
+  s.Sync();
+
+  m_pDoc = std::make_unique<CKOVDoc>();
+  m_pFrame = std::make_unique<CSplitterFrame>(this, m_pDoc.get());
+  if (m_pPrompts) m_pPrompts->SetOwner(m_pFrame.get());
+  if (!m_pFrame->OnCreateClient()) return false;
+
+  // The command line: a drawing to open, after an empty one has been made.
+  QString path;
+  for (int i = 1; i < arguments.size(); ++i) {
+    if (!arguments[i].startsWith('-')) {
+      path = arguments[i];
+      break;
+    }
+  }
+  if (!path.isEmpty()) {
+    path = QFileInfo(path).absoluteFilePath();
+    s.AddRecentFile(path, 4);
+    m_pFrame->FileNewQuiet();
+    m_pDoc->SetModifiedFlag(false);
+    if (!m_pFrame->OpenDocumentFile(path)) return false;
+  } else {
+    m_pFrame->FileNewQuiet();
+  }
+  CKOVDoc::SetDefaultDirectory();
+  m_pFrame->showMaximized();
+  m_pFrame->setAcceptDrops(true);
+  return true;
+}
+
+int CKOVApp::ExitInstance() {
+  if (m_pInstrument) {
+    m_pInstrument->Close();
+    m_pInstrument.reset();
+  }
+  if (m_pDisto) {
+    m_pDisto->Close();
+    m_pDisto.reset();
+  }
+  Settings::Instance().Sync();
+  return 0;
+}
+
+void CKOVApp::OnAppAbout() {
+  ShowMessage("KOV 6.0\n\nFloor plans captured on site, in real time.\n\nBuild - " __DATE__);
+}

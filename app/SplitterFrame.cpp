@@ -1,0 +1,388 @@
+#include "app/SplitterFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStyleFactory>
+#include <QUrl>
+
+#include "app/HelpView.h"
+#include "app/KOVApp.h"
+#include "model/KOVDoc.h"
+#include "platform/core/FileIO.h"
+#include "platform/core/Prompt.h"
+#include "platform/core/Text.h"
+#include "platform/gui/Help.h"
+#include "platform/gui/Settings.h"
+#include "view/KOVView.h"
+
+namespace {
+
+QString FromProgram(const std::string& s) { return QString::fromStdString(Utf8FromCp1252(s)); }
+std::string ToProgram(const QString& s) { return Cp1252FromUtf8(s.toStdString()); }
+
+const char* const kKovFilter = "KOV Files (*.kov)|*.kov|All Files (*.*)|*.*||";
+const char* const kTextFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+
+// How long the close waits for a symbol pane to go.
+constexpr int kPaneCloseWaitMs = 2000;
+
+}  // namespace
+
+CSplitterFrame::CSplitterFrame(CKOVApp* app, CKOVDoc* doc) : m_pApp(app), m_pDoc(doc) {
+  setWindowTitle("KOV");
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+}
+
+CSplitterFrame::~CSplitterFrame() {
+  // The panes give their dialogs back to the view before the view goes.
+  for (CDialogPane*& pane : m_panes) ClosePane(pane);
+  ClosePane(m_pQuickSymbolPane);
+  ClosePane(m_pCalculatorPane);
+  m_pLastShownPane = nullptr;
+  SetMainViews(nullptr, nullptr);
+}
+
+bool CSplitterFrame::OnCreateClient() {
+  OnApplicationLook(m_pApp->m_ApplicationLook);
+  DefineCommands();
+
+  m_pSplitter = new QSplitter(Qt::Horizontal, this);
+  m_pHelpView = new CHelpView(this, m_pSplitter);
+  m_pView = new CKOVView(m_pDoc, m_pApp, m_pSplitter);
+  m_pSplitter->addWidget(m_pHelpView);
+  m_pSplitter->addWidget(m_pView);
+  m_pSplitter->setStretchFactor(0, 0);
+  m_pSplitter->setStretchFactor(1, 1);
+  m_pSplitter->setSizes({130, 2000});
+  setCentralWidget(m_pSplitter);
+  SetMainViews(m_pView, m_pHelpView);
+  SetViewHost(m_pView);
+  m_pView->setFocus();
+
+  for (int i = 0; i < 9; ++i) ShowDialogPane(m_panes[i], nullptr, 0, kFirstDialogPaneId + i);
+  ShowQuickSymbolsPane(nullptr, 0);
+  ShowCalculatorPane(nullptr, 0);
+  // The layout saved at the last exit: only the panes not reset at start-up come back shown.
+  Settings& s = Settings::Instance();
+  for (CDialogPane* pane : {m_pQuickSymbolPane, m_pCalculatorPane})
+    if (pane != nullptr && s.GetRawInt(QString("Workspace/BasePane-%1").arg(pane->PaneId()), "IsVisible", 0) == 1)
+      pane->show();
+  m_commands.RefreshAfterEveryEvent();
+  RefreshRecentFiles();
+  return true;
+}
+
+void CSplitterFrame::DefineCommands() {
+  m_commands.Define(ID_FILE_NEW, "&New", [this] { FileNew(); }, {}, QKeySequence::New);
+  m_commands.Define(ID_FILE_OPEN, "&Open...", [this] { FileOpen(); }, {}, QKeySequence::Open);
+  m_commands.Define(ID_FILE_SAVE, "&Save", [this] { FileSave(); }, {}, QKeySequence::Save);
+  m_commands.Define(ID_FILE_SAVE_AS, "Save &As...", [this] { FileSaveAs(); });
+  m_commands.Define(ID_APP_EXIT, "E&xit KOV", [this] { close(); });
+  m_commands.Define(ID_APP_ABOUT, "About", [this] { m_pApp->OnAppAbout(); });
+  m_commands.Define(ID_FILE_HELP_CONTENTS, "Help", [this] { WinHelp(); }, {}, QKeySequence::HelpContents);
+  for (int id = ID_APPLOOK_OFF_BLUE; id <= ID_APPLOOK_WINDOWS_7; ++id)
+    m_commands.Define(
+        id, QString("Look %1").arg(id), [this, id] { OnApplicationLook(id); },
+        [this, id](CommandState& st) {
+          st.checkable = true;
+          st.checked = m_pApp->m_ApplicationLook == id;
+        });
+  m_commands.Define(ID_FILE_IMPORT_STATIONSTEXTFILE, "&Control File...", [this] {
+    FileDialogRequest request;
+    request.open = true;
+    request.title = "Import Control File";
+    request.filters = kTextFilter;
+    request.fileName = m_pDoc->GetPathName().empty() ? "Untitled_Stations.txt" : "";
+    if (!ChooseFile(request)) return;
+    try {
+      m_pDoc->m_stations.ReadStationFile(ReadWholeFile(request.fileName, std::size_t{64} << 20), *m_pDoc);
+      m_pDoc->SetModifiedFlag();
+      m_pView->InvalidateAll();
+    } catch (const FileException& e) {
+      ShowMessage(std::string("Error Opening Stations File:\n\n\"") + request.fileName + "\"\n\n" + e.what());
+    }
+  });
+  auto exportStations = [this](bool withHeights) {
+    FileDialogRequest request;
+    request.open = false;
+    request.title = "Export Control File";
+    request.filters = kTextFilter;
+    request.defaultExtension = "txt";
+    const QString title = windowTitle().section(" - ", 0, 0);
+    request.fileName = ToProgram(title) + "_Stations.txt";
+    if (!ChooseFile(request)) return;
+    try {
+      WriteFileAtomically(request.fileName, m_pDoc->m_stations.WriteStationFile(withHeights, *m_pDoc));
+    } catch (const FileException&) {
+      ShowMessage("Error Creating Stations File:\n\n\"" + request.fileName + "\"");
+    }
+  };
+  m_commands.Define(ID_FILE_EXPORT_STATIONSTEXTFILE, "&Control File (X,Y,Z,Station Name)...",
+                    [exportStations] { exportStations(false); });
+  m_commands.Define(ID_FILE_EXPORT_STATIONSTEXTFILE2, "&Control File (X,Y,Z,Instrument Height,Station Name)...",
+                    [exportStations] { exportStations(true); });
+  for (int i = 0; i < 4; ++i) {
+    m_commands.Define(
+        ID_FILE_MRU_FILE1 + i, QString("%1").arg(i + 1),
+        [this, i] {
+          const QStringList files = Settings::Instance().RecentFiles(4);
+          if (i < files.size() && SaveModified()) OpenDocumentFile(files[i]);
+        },
+        [i](CommandState& st) { st.enabled = i < Settings::Instance().RecentFiles(4).size(); });
+  }
+  for (QAction* action : {m_commands.ActionFor(ID_FILE_NEW), m_commands.ActionFor(ID_FILE_OPEN),
+                          m_commands.ActionFor(ID_FILE_SAVE), m_commands.ActionFor(ID_FILE_HELP_CONTENTS)})
+    addAction(action);
+}
+
+// --- Panes -----------------------------------------------------------------------------
+
+CDialogPane* CSplitterFrame::Pane(int paneId) const {
+  if (paneId == kQuickSymbolPaneId) return m_pQuickSymbolPane;
+  if (paneId == kCalculatorPaneId) return m_pCalculatorPane;
+  if (paneId >= kFirstDialogPaneId && paneId < kFirstDialogPaneId + 9) return m_panes[paneId - kFirstDialogPaneId];
+  return nullptr;
+}
+
+bool CSplitterFrame::CreatePane(CDialogPane*& slot, int paneId, const QString& caption) {
+  slot = new CDialogPane(paneId, caption, this);
+  addDockWidget(Qt::RightDockWidgetArea, slot);
+  slot->resize(300, 400);
+  slot->hide();
+  return true;
+}
+
+bool CSplitterFrame::ShowDialogPane(CDialogPane*& slot, QWidget* dialog, int resourceId, int paneId) {
+  QString caption = "Pane";
+  if (slot != nullptr) {
+    if (resourceId != 190 && m_pQuickSymbolPane != nullptr && m_pQuickSymbolPane->isVisible())
+      m_pQuickSymbolPane->hide();
+    slot->AttachDialog(dialog, resourceId);
+    if (dialog != nullptr && !dialog->windowTitle().isEmpty()) caption = dialog->windowTitle();
+    slot->setWindowTitle(caption);
+    slot->show();
+    slot->raise();
+  } else if (!CreatePane(slot, paneId, caption)) {
+    return false;
+  } else if (dialog != nullptr) {
+    slot->AttachDialog(dialog, resourceId);
+  }
+  m_pLastShownPane = slot;
+  return true;
+}
+
+bool CSplitterFrame::ShowQuickSymbolsPane(QWidget* dialog, int resourceId) {
+  if (m_pQuickSymbolPane == nullptr) return CreatePane(m_pQuickSymbolPane, kQuickSymbolPaneId, "Quick Symbols");
+  m_pQuickSymbolPane->AttachDialog(dialog, resourceId);
+  m_pQuickSymbolPane->show();
+  return true;
+}
+
+bool CSplitterFrame::ShowCalculatorPane(QWidget* dialog, int resourceId) {
+  if (m_pCalculatorPane == nullptr) return CreatePane(m_pCalculatorPane, kCalculatorPaneId, "Calculator");
+  m_pCalculatorPane->AttachDialog(dialog, resourceId);
+  m_pCalculatorPane->show();
+  return true;
+}
+
+void CSplitterFrame::ShowAllPanes(bool show) {
+  for (CDialogPane* pane : m_panes)
+    if (pane != nullptr) pane->setVisible(show);
+  for (CDialogPane* pane : {m_pCalculatorPane, m_pQuickSymbolPane})
+    if (pane != nullptr) pane->setVisible(show);
+}
+
+void CSplitterFrame::SetPaneHeight(CDialogPane* pane, int height) {
+  if (pane == nullptr || pane->isFloating() || height <= 0) return;
+  // The whole dock area less a small margin is the most a pane may take.
+  if (height > this->height() - 4) return;
+  resizeDocks({pane}, {height}, Qt::Vertical);
+}
+
+void CSplitterFrame::ClosePane(CDialogPane*& pane) {
+  if (pane == nullptr) return;
+  pane->hide();
+  pane->DetachDialog();
+  removeDockWidget(pane);
+  delete pane;
+  if (m_pLastShownPane == pane) m_pLastShownPane = nullptr;
+  pane = nullptr;
+}
+
+// --- Ribbon ----------------------------------------------------------------------------
+
+void CSplitterFrame::SetRibbonContext(int) {}
+
+void CSplitterFrame::OnApplicationLook(int id) {
+  m_pApp->m_ApplicationLook = id;
+  // The looks are styles of the window system's palette; an unknown id keeps the default look.
+  if (id >= ID_APPLOOK_OFF_BLUE && id <= ID_APPLOOK_WINDOWS_7) {
+    if (QStyle* style = QStyleFactory::create("Fusion")) QApplication::setStyle(style);
+  }
+  update();
+  m_pApp->WriteProfileIntPC("Display Settings", "ApplicationLook", id);
+}
+
+void CSplitterFrame::OnRibbonCategoryChanged(int) {}
+
+void CSplitterFrame::WinHelp() {
+  if (!OpenHelp()) ShowMessage("The help pages of KOV are missing from " + ToProgram(HelpFolder()) + ".");
+}
+
+void CSplitterFrame::UpdateLayerGallery(int, int, const QString& wallLayer) {
+  if (m_pDoc->m_layers.IsEmpty()) return;
+  if (!wallLayer.isEmpty()) {
+    m_pApp->m_WallLayer = wallLayer;
+    if (m_pHelpView != nullptr) m_pHelpView->SetLayerSelection(wallLayer);
+  }
+}
+
+void CSplitterFrame::UpdateSymbolGallery() {}
+
+// --- File commands ------------------------------------------------------------------------
+
+void CSplitterFrame::UpdateTitle() {
+  const std::string& path = m_pDoc->GetPathName();
+  const QString name = path.empty() ? QString("Untitled") : QFileInfo(FromProgram(path)).completeBaseName();
+  setWindowTitle(name + " - KOV");
+}
+
+bool CSplitterFrame::SaveModified() {
+  if (!m_pDoc->IsModified()) return true;
+  const std::string& path = m_pDoc->GetPathName();
+  const std::string name = path.empty() ? "Untitled" : ToProgram(QFileInfo(FromProgram(path)).fileName());
+  switch (ShowMessage("Save changes to " + name + "?", PromptButtons::yesNoCancel, PromptResult::yes,
+                      PromptIcon::question)) {
+    case PromptResult::yes:
+      return FileSave();
+    case PromptResult::no:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CSplitterFrame::FileNewQuiet() {
+  m_pDoc->OnNewDocument();
+  if (m_pView != nullptr) m_pView->OnInitialUpdate();
+  UpdateTitle();
+}
+
+bool CSplitterFrame::FileNew() {
+  if (!SaveModified()) return false;
+  FileNewQuiet();
+  return true;
+}
+
+bool CSplitterFrame::FileOpen() {
+  if (!SaveModified()) return false;
+  FileDialogRequest request;
+  request.open = true;
+  request.title = "Open";
+  request.filters = kKovFilter;
+  request.defaultExtension = "kov";
+  if (!ChooseFile(request)) return false;
+  return OpenDocumentFile(FromProgram(request.fileName));
+}
+
+bool CSplitterFrame::OpenDocumentFile(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (!m_pDoc->OnOpenDocument(ToProgram(absolute))) {
+    if (m_pView != nullptr) m_pView->SetDrawingAllowed(true);
+    return false;
+  }
+  Settings::Instance().AddRecentFile(absolute, 4);
+  RefreshRecentFiles();
+  if (m_pView != nullptr) m_pView->OnInitialUpdate();
+  UpdateTitle();
+  return true;
+}
+
+bool CSplitterFrame::FileSave() {
+  if (m_pDoc->GetPathName().empty()) return FileSaveAs();
+  return m_pDoc->OnSaveDocument(m_pDoc->GetPathName());
+}
+
+bool CSplitterFrame::FileSaveAs() {
+  FileDialogRequest request;
+  request.open = false;
+  request.title = "Save As";
+  request.filters = kKovFilter;
+  request.defaultExtension = "kov";
+  const std::string& path = m_pDoc->GetPathName();
+  request.fileName = path.empty() ? "Untitled.kov" : path;
+  if (!ChooseFile(request)) return false;
+  QString chosen = FromProgram(request.fileName);
+  if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".kov";
+  if (!m_pDoc->OnSaveDocument(ToProgram(QFileInfo(chosen).absoluteFilePath()))) return false;
+  Settings::Instance().AddRecentFile(QFileInfo(chosen).absoluteFilePath(), 4);
+  RefreshRecentFiles();
+  UpdateTitle();
+  return true;
+}
+
+void CSplitterFrame::RefreshRecentFiles() {
+  const QStringList files = Settings::Instance().RecentFiles(4);
+  for (int i = 0; i < 4; ++i) {
+    QAction* action = m_commands.ActionFor(ID_FILE_MRU_FILE1 + i);
+    action->setText(i < files.size() ? QString("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName())
+                                     : QString("&%1").arg(i + 1));
+    action->setVisible(i < files.size());
+  }
+}
+
+// --- Closing and dropping -----------------------------------------------------------------
+
+void CSplitterFrame::ClosePanesForExit() {
+  CKOVView* view = m_pView;
+  auto waitUntilGone = [](QPointer<QWidget>& dialog) {
+    QElapsedTimer waited;
+    waited.start();
+    while (dialog && dialog->isVisible() && waited.elapsed() < kPaneCloseWaitMs)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+  };
+  if (view != nullptr && view->m_pNewSymbolDlg && view->m_pNewSymbolDlg->isVisible()) {
+    SendMessageTo(view, WM_USER + 9, 2, 0);
+    waitUntilGone(view->m_pNewSymbolDlg);
+  }
+  if (view != nullptr && view->m_pQuickSymbolDlg && view->m_pQuickSymbolDlg->isVisible()) {
+    SendMessageTo(view, WM_USER + 17, 2, 0);
+    waitUntilGone(view->m_pQuickSymbolDlg);
+  }
+  // Remember which panes were open, then hide them all, so that the layout saved records them
+  // hidden; only the quick-symbol pane may come back at the next start.
+  Settings& s = Settings::Instance();
+  for (int id = kCalculatorPaneId; id < kFirstDialogPaneId + 9; ++id)
+    if (CDialogPane* pane = Pane(id))
+      s.WriteRawInt(QString("Workspace/BasePane-%1").arg(id), "IsVisible", pane->isVisible() ? 1 : 0);
+  ShowAllPanes(false);
+  s.Sync();
+}
+
+void CSplitterFrame::closeEvent(QCloseEvent* event) {
+  // The drawing decides first; only a close it agreed to closes the panes.
+  if (!m_bClosing && !SaveModified()) {
+    event->ignore();
+    return;
+  }
+  m_bClosing = true;
+  ClosePanesForExit();
+  event->accept();
+}
+
+void CSplitterFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CSplitterFrame::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  if (SaveModified()) OpenDocumentFile(urls.front().toLocalFile());
+}

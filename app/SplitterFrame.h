@@ -1,0 +1,112 @@
+#pragma once
+// The main window: the ribbon on top, the keypad pane beside the drawing view, and eleven
+// docking panes that host the view's modeless dialogs. It also runs the file commands of the
+// single drawing (new, open, save, save as, recent files, dropped files).
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include "platform/gui/CommandRegistry.h"
+#include "platform/gui/DockPane.h"
+
+class CKOVApp;
+class CKOVDoc;
+class CKOVView;
+class CHelpView;
+class CRibbonManager;
+class QSplitter;
+
+// Pane ids of the docking panes.
+inline constexpr int kCalculatorPaneId = 103;
+inline constexpr int kQuickSymbolPaneId = 104;
+inline constexpr int kFirstDialogPaneId = 105;  // 105 to 113
+
+// Command ids of the shell.
+inline constexpr int ID_FILE_NEW = 57600;
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 57604;
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_FILE_HELP_CONTENTS = 33050;
+inline constexpr int ID_FILE_IMPORT_STATIONSTEXTFILE = 32979;
+inline constexpr int ID_FILE_EXPORT_STATIONSTEXTFILE = 32978;
+inline constexpr int ID_FILE_EXPORT_STATIONSTEXTFILE2 = 33051;
+inline constexpr int ID_APPLOOK_OFF_BLUE = 61220;
+inline constexpr int ID_APPLOOK_WINDOWS_7 = 61224;
+inline constexpr int IDC_SNAPGRID = 1003;
+inline constexpr int IDC_KEEP_CENTER = 1237;
+inline constexpr int IDC_SHOW_CALCULATOR = 1246;
+
+class CSplitterFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  CSplitterFrame(CKOVApp* app, CKOVDoc* doc);
+  ~CSplitterFrame() override;
+
+  // Creates the ribbon, the splitter with the keypad pane and the view, and the eleven panes
+  // (hidden). False when something cannot be made.
+  bool OnCreateClient();
+
+  bool ShowDialogPane(CDialogPane*& slot, QWidget* dialog, int resourceId, int paneId);
+  bool ShowQuickSymbolsPane(QWidget* dialog, int resourceId);
+  bool ShowCalculatorPane(QWidget* dialog, int resourceId);
+  void ShowAllPanes(bool show);
+  void SetPaneHeight(CDialogPane* pane, int height);
+  void SetRibbonContext(int context);
+  void OnApplicationLook(int id);
+  void OnRibbonCategoryChanged(int index);
+  void WinHelp();
+  void UpdateLayerGallery(int category, int panel, const QString& wallLayer);
+  void UpdateSymbolGallery();
+
+  // --- The drawing's file commands ---------------------------------------------------
+  // A new empty drawing after asking to keep changes; false when the user cancelled.
+  bool FileNew();
+  // A new drawing without asking (start-up).
+  void FileNewQuiet();
+  bool FileOpen();
+  bool OpenDocumentFile(const QString& path);
+  bool FileSave();
+  bool FileSaveAs();
+  // Asks whether to keep the changes of a modified drawing; false when the user cancelled.
+  bool SaveModified();
+  void UpdateTitle();
+
+  CKOVView* View() const { return m_pView; }
+  CHelpView* HelpView() const { return m_pHelpView; }
+  CRibbonManager* Ribbon() const { return m_pRibbon; }
+  CommandRegistry& Commands() { return m_commands; }
+  CDialogPane* Pane(int paneId) const;
+
+  CDialogPane* m_pLastShownPane = nullptr;
+  CDialogPane* m_panes[9] = {};
+  CDialogPane* m_pQuickSymbolPane = nullptr;
+  CDialogPane* m_pCalculatorPane = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void DefineCommands();
+  void RefreshRecentFiles();
+  // The orderly close of the symbol panes and the hiding of every pane, once the drawing has
+  // agreed to close; waits for the panes at most a moment.
+  void ClosePanesForExit();
+  void ClosePane(CDialogPane*& pane);
+  bool CreatePane(CDialogPane*& slot, int paneId, const QString& caption);
+
+  CKOVApp* m_pApp;
+  CKOVDoc* m_pDoc;
+  CommandRegistry m_commands;
+  CRibbonManager* m_pRibbon = nullptr;
+  QSplitter* m_pSplitter = nullptr;
+  CHelpView* m_pHelpView = nullptr;
+  CKOVView* m_pView = nullptr;
+  bool m_bClosing = false;
+};

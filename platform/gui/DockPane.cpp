@@ -1,0 +1,67 @@
+#include "DockPane.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMainWindow>
+
+#include "Messages.h"
+
+CDialogPane::CDialogPane(int paneId, const QString& caption, QWidget* parent)
+    : QDockWidget(caption, parent), m_nPaneId(paneId) {
+  setObjectName(QString("BasePane-%1").arg(paneId));
+  setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  setAllowedAreas(Qt::AllDockWidgetAreas);
+}
+
+CDialogPane::~CDialogPane() { DetachDialog(); }
+
+int CDialogPane::AttachDialog(QWidget* dialog, int resourceId) {
+  m_nDialogResource = resourceId;
+  if (dialog == nullptr) return -1;
+  if (m_pDialog != dialog) {
+    DetachDialog();
+    m_pDialog = dialog;
+    setWidget(dialog);
+  }
+  dialog->show();
+  dialog->resize(size());
+  return 0;
+}
+
+void CDialogPane::DetachDialog() {
+  if (!m_pDialog) return;
+  QWidget* dialog = m_pDialog;
+  m_pDialog = nullptr;
+  if (widget() == dialog) {
+    // setWidget(nullptr) would leave the dialog a child of the pane; take it out entirely.
+    dialog->hide();
+    dialog->setParent(nullptr);
+  }
+}
+
+int CDialogPane::GetDockedSize() const {
+  const auto* frame = qobject_cast<QMainWindow*>(parentWidget());
+  const Qt::DockWidgetArea area = frame != nullptr ? frame->dockWidgetArea(const_cast<CDialogPane*>(this)) : Qt::RightDockWidgetArea;
+  return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? m_nWidth : m_nHeight;
+}
+
+void CDialogPane::resizeEvent(QResizeEvent* event) {
+  QDockWidget::resizeEvent(event);
+  m_nWidth = width();
+  m_nHeight = height();
+}
+
+void CDialogPane::keyPressEvent(QKeyEvent* event) {
+  if (m_pDialog) {
+    const int key = event->key() == Qt::Key_Tab ? VK_TAB : event->key();
+    PostMessageTo(m_pDialog, WM_KEYDOWN, static_cast<std::uintptr_t>(key), key == VK_TAB ? 0 : 2);
+    return;
+  }
+  QDockWidget::keyPressEvent(event);
+}
+
+void CDialogPane::closeEvent(QCloseEvent* event) {
+  // The dialog's own close tells the view, which hides the pane.
+  if (m_pDialog) PostMessageTo(m_pDialog, WM_CLOSE, 0, 0);
+  QDockWidget::closeEvent(event);
+}

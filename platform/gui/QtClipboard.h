@@ -1,0 +1,15 @@
+#pragma once
+// The system clipboard for the program's own formats ("docstate"): each format travels under a
+// MIME type of its own.
+
+#include <QString>
+
+#include "platform/core/Clipboard.h"
+
+class QtClipboard : public Clipboard {
+ public:
+  void SetData(const std::string& format, const std::string& bytes) override;
+  std::optional<std::string> GetData(const std::string& format) override;
+
+  static QString MimeTypeOf(const std::string& format);
+};

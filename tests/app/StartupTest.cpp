@@ -1,0 +1,228 @@
+// Start-up, the file commands of the main window, the settings and the single-instance rule.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <clocale>
+
+#include "DrawingFixtures.h"
+#include "ScriptedPrompts.h"
+#include "TempFolder.h"
+#include "app/HelpView.h"
+#include "app/KOVApp.h"
+#include "app/SplitterFrame.h"
+#include "model/KOVDoc.h"
+#include "platform/core/FileIO.h"
+#include "platform/gui/Settings.h"
+#include "view/KOVView.h"
+
+namespace {
+
+class Startup : public ::testing::Test {
+ protected:
+  Startup() {
+    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(temp.Path("run")));
+    Settings::UseFolder(QString::fromStdString(temp.Path("config")));
+    CKOVApp::SetSplashMilliseconds(0);
+  }
+  ~Startup() override {
+    app.reset();
+    Settings::UseFolder({});
+  }
+
+  bool Start(const QStringList& arguments = {"kov"}) {
+    app = std::make_unique<CKOVApp>();
+    return app->InitInstance(arguments);
+  }
+
+  CSplitterFrame& Frame() { return *app->MainFrame(); }
+  CKOVDoc& Doc() { return *app->Document(); }
+
+  std::string WriteDrawing(const std::string& name) {
+    const std::string path = temp.Path(name);
+    WriteFileAtomically(path, DrawingBytes(FileVersion::v542));
+    return path;
+  }
+
+  TempFolder temp;
+  ScriptedPrompts prompts;
+  std::unique_ptr<CKOVApp> app;
+};
+
+}  // namespace
+
+TEST_F(Startup, AnEmptySettingsStoreGivesTheDefaultsAndHiddenPanes) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(app->m_BackGroundBlack, 1);
+  EXPECT_EQ(app->m_SingleInstance, 1);
+  EXPECT_EQ(app->m_UnitsOfMeasure, 0);
+  EXPECT_EQ(app->m_ConnectionType, 1);
+  EXPECT_EQ(app->m_LayerFileName, "kov_standard.cat");
+  EXPECT_DOUBLE_EQ(app->m_DefaultTextHeight, 0.15);
+  ASSERT_NE(app->m_pDisto, nullptr);
+  EXPECT_NE(dynamic_cast<CSocketDisto*>(app->m_pDisto.get()), nullptr);
+  EXPECT_NE(dynamic_cast<CSocketInst*>(app->m_pInstrument.get()), nullptr);
+  EXPECT_EQ(Frame().windowTitle(), "Untitled - KOV");
+  for (int id = kCalculatorPaneId; id <= 113; ++id) {
+    ASSERT_NE(Frame().Pane(id), nullptr) << id;
+    EXPECT_FALSE(Frame().Pane(id)->isVisible()) << id;
+  }
+  ASSERT_NE(Frame().View(), nullptr);
+  ASSERT_NE(Frame().HelpView(), nullptr);
+  EXPECT_EQ(GetMainView(), Frame().View());
+  // A new drawing gets the built-in layers.
+  EXPECT_GE(Doc().m_layers.GetSize(), 12);
+}
+
+TEST_F(Startup, ConnectionTypesGiveTheirDeviceObjectsAndAnUnknownOneFallsBack) {
+  struct Case {
+    int type;
+    bool serial;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, false}, Case{7, false}}) {
+    Settings::Instance().WriteInt("Instrument Settings", "Connection Type", c.type);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(dynamic_cast<CSerialDisto*>(app->m_pDisto.get()) != nullptr, c.serial) << c.type;
+    EXPECT_EQ(dynamic_cast<CSerialInst*>(app->m_pInstrument.get()) != nullptr, c.serial) << c.type;
+    EXPECT_NE(app->m_pInstrument, nullptr);
+    app.reset();
+  }
+}
+
+TEST_F(Startup, ADrawingNamedOnTheCommandLineOpensWithoutQuestions) {
+  const std::string path = WriteDrawing("house.kov");
+  prompts.Expect("No symbols are loaded");  // the drawing holds no symbol; nothing else is asked
+  ASSERT_TRUE(Start({"kov", QString::fromStdString(path)}));
+  EXPECT_EQ(Doc().GetPathName(), path);
+  EXPECT_EQ(Doc().m_rooms.GetSize(), 1);
+  EXPECT_EQ(Settings::Instance().RecentFiles(4).value(0), QString::fromStdString(path));
+  EXPECT_EQ(Frame().windowTitle(), "house - KOV");
+}
+
+TEST_F(Startup, ADrawingThatCannotBeOpenedEndsTheStart) {
+  prompts.ExpectAny();
+  EXPECT_FALSE(Start({"kov", QString::fromStdString(temp.Path("missing.kov"))}));
+  EXPECT_NE(prompts.shown.at(0).find("cannot be opened"), std::string::npos);
+}
+
+TEST_F(Startup, OpenSaveAndSaveAsThroughTheFileDialogs) {
+  ASSERT_TRUE(Start());
+  const std::string saved = temp.Path("plan.kov");
+  Doc().SetModifiedFlag();
+  prompts.ExpectFile(saved);
+  ASSERT_TRUE(Frame().FileSave());  // no name yet: Save As
+  EXPECT_TRUE(FileExists(saved));
+  EXPECT_FALSE(Doc().IsModified());
+  EXPECT_EQ(prompts.fileDialogs.back().filters, "KOV Files (*.kov)|*.kov|All Files (*.*)|*.*||");
+
+  // A name typed without extension gets ".kov".
+  prompts.ExpectFile(temp.Path("second"));
+  ASSERT_TRUE(Frame().FileSaveAs());
+  EXPECT_TRUE(FileExists(temp.Path("second.kov")));
+  EXPECT_EQ(Settings::Instance().RecentFiles(4).value(0), QString::fromStdString(temp.Path("second.kov")));
+
+  // Opening another drawing asks about the changes first; Cancel keeps everything.
+  const std::string other = WriteDrawing("other.kov");
+  Doc().SetModifiedFlag();
+  prompts.Expect("Save changes to second.kov?", PromptResult::cancel);
+  EXPECT_FALSE(Frame().FileOpen());
+  EXPECT_EQ(Doc().GetPathName(), temp.Path("second.kov"));
+  prompts.Expect("Save changes to second.kov?", PromptResult::no).ExpectFile(other).Expect("No symbols are loaded");
+  ASSERT_TRUE(Frame().FileOpen());
+  EXPECT_EQ(Doc().GetPathName(), other);
+  EXPECT_EQ(Doc().m_rooms.GetAt(0)->m_strName, "Lounge");
+
+  // A cancelled file dialog changes nothing.
+  prompts.ExpectFile("");
+  EXPECT_FALSE(Frame().FileOpen());
+  EXPECT_EQ(Doc().GetPathName(), other);
+}
+
+TEST_F(Startup, ClosingAsksForTheDrawingFirstAndOnlyThenHidesThePanes) {
+  ASSERT_TRUE(Start());
+  Frame().m_pQuickSymbolPane->show();
+  Doc().SetModifiedFlag();
+  prompts.Expect("Save changes to Untitled?", PromptResult::cancel);
+  EXPECT_FALSE(Frame().close());
+  EXPECT_TRUE(Frame().isVisible());
+  EXPECT_TRUE(Frame().m_pQuickSymbolPane->isVisible());  // Cancel leaves the panes as they were
+
+  prompts.Expect("Save changes to Untitled?", PromptResult::no);
+  EXPECT_TRUE(Frame().close());
+  EXPECT_FALSE(Frame().m_pQuickSymbolPane->isVisible());
+  // The quick-symbol pane was open: it comes back at the next start; the others never do.
+  EXPECT_EQ(Settings::Instance().GetRawInt("Workspace/BasePane-104", "IsVisible", 0), 1);
+  app.reset();
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(Frame().m_pQuickSymbolPane->isVisible());
+  EXPECT_FALSE(Frame().Pane(105)->isVisible());
+}
+
+TEST_F(Startup, SettingsKeepPointDecimalsUnderADecimalCommaLocale) {
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = previous != nullptr ? previous : "C";
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  ASSERT_TRUE(Start());
+  app->m_DefaultTextHeight = 0.15;
+  app->m_pInstrument->m_dOffset = 0.0123;
+  app->SaveSettings();
+  EXPECT_EQ(Settings::Instance().GetString("Operational Settings", "m_DefaultTextHeight", ""), "   0.150");
+  // The offset is kept in hundred-thousandths, rounded (truncating 0.0123 * 100000 gives 1229).
+  EXPECT_EQ(Settings::Instance().GetString("Instrument Settings", "Offset", ""), "1230");
+  // "BlueTooth" and "Bluetooth" are one value.
+  app->m_pInstrument->m_bBluetooth = 1;
+  app->SaveSettings();
+  EXPECT_EQ(Settings::Instance().GetInt("Instrument Settings", "BlueTooth", 0), 1);
+  app.reset();
+  ASSERT_TRUE(Start());
+  EXPECT_DOUBLE_EQ(app->m_DefaultTextHeight, 0.15);
+  EXPECT_NEAR(app->m_pInstrument->m_dOffset, 0.0123, 1e-12);
+  EXPECT_EQ(app->m_pInstrument->m_bBluetooth, 1);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(SingleInstance, ASecondProcessIsRefusedUnlessTheSettingAllowsIt) {
+  TempFolder temp;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", QString::fromStdString(temp.Path("home")));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString(temp.Path("config")));
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(temp.Path("run")));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  env.insert("KOV_NO_SPLASH", "1");
+  env.insert("KOV_PROMPTS", "stderr");
+
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.start(KOV_PROGRAM, {});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  // Wait until the first instance holds its lock (its settings file exists once it started).
+  for (int i = 0; i < 200 && !FileExists(temp.Path("config/KOV Software/KOV.ini")); ++i) QThread::msleep(50);
+  QThread::msleep(300);
+
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(KOV_PROGRAM, {});
+  ASSERT_TRUE(second.waitForFinished(20000));
+  EXPECT_NE(second.exitCode(), 0);
+  EXPECT_TRUE(second.readAllStandardError().contains("You can only run 1 instance of this application."));
+
+  // With "SingleInstance" 0 a second instance runs.
+  {
+    Settings::UseFolder(QString::fromStdString(temp.Path("config")));
+    Settings::Instance().WriteInt("Operational Settings", "SingleInstance", 0);
+    Settings::Instance().Sync();
+    Settings::UseFolder({});
+  }
+  QProcess third;
+  third.setProcessEnvironment(env);
+  third.start(KOV_PROGRAM, {});
+  ASSERT_TRUE(third.waitForStarted(10000));
+  EXPECT_FALSE(third.waitForFinished(2000));  // still running
+  third.kill();
+  third.waitForFinished();
+  first.kill();
+  first.waitForFinished();
+}
