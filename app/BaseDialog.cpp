@@ -29,6 +29,8 @@ CBaseDialog::CBaseDialog(int templateId, QWidget* parent) : QDialog(parent), m_n
 }
 
 CBaseDialog::~CBaseDialog() {
+  // The children go after this body has run; their focus leaving must not activate us again.
+  disconnect(qApp, &QApplication::focusChanged, this, &CBaseDialog::OnFocusChanged);
   // Whichever dialog was the active one: the keypad has nowhere to type until another activates.
   if (CKOVView* view = GetMainView()) view->SetActiveDialog(nullptr);
 }

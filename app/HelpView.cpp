@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/KOVApp.h"
+#include "app/RibbonGalleries.h"
 #include "app/SplitterFrame.h"
 #include "model/KOVDoc.h"
 #include "platform/core/Text.h"
@@ -244,6 +245,7 @@ void CHelpView::SetLayerSelection(const QString& name) {
   CKOVView* view = GetMainView();
   CKOVDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
   if (doc != nullptr) m_nSelectedLayer = doc->m_layers.FindIndexByName(ToProgram(name));
+  if (m_pFrame != nullptr && m_pFrame->Ribbon() != nullptr) SelectLayerInGalleries(*m_pFrame->Ribbon(), m_nSelectedLayer);
   const int entry = m_pLayers->findText(name);
   m_pLayers->setCurrentIndex(entry >= 0 ? entry : m_pLayers->findText("0"));
   ApplyColours();

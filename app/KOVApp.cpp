@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/SharedControls.h"
 #include "app/SplitterFrame.h"
 #include "app/Units.h"
 #include "model/KOVDoc.h"
@@ -37,15 +38,6 @@ const QString kLayer = "Layer Settings";
 // The docking panes that start hidden whatever the saved layout says; the quick-symbol pane
 // (104) keeps its saved visibility.
 constexpr int kPanesStartingHidden[] = {105, 106, 107, 108, 109, 110, 111, 112, 113, 103};
-
-// The start-up picture.
-std::unique_ptr<QWidget> MakeSplash() {
-  auto splash = std::make_unique<QLabel>("KOV 6.0\n\nBuild - " __DATE__);
-  splash->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-  splash->setAlignment(Qt::AlignCenter);
-  splash->setMinimumSize(360, 200);
-  return splash;
-}
 
 }  // namespace
 
@@ -181,8 +173,8 @@ bool CKOVApp::InitInstance(const QStringList& arguments) {
 
   // The splash, before any setting is read.
   if (g_splashMilliseconds > 0) {
-    std::unique_ptr<QWidget> splash = MakeSplash();
-    splash->show();
+    CLoading splash;
+    splash.show();
     QElapsedTimer shown;
     shown.start();
     while (shown.elapsed() < g_splashMilliseconds) {

@@ -105,7 +105,8 @@ bool CCustomListCtrl::IsRowHighlighted(int row) const {
   const int point = row - kFirstPointRow;
   if (point >= m_points.GetSize()) return false;
   const CPrecisionPoint* p = m_points.GetAt(point);
-  return m_dThreshold < std::fabs(p->x) || m_dThreshold < std::fabs(p->y);
+  // The misclosure rows keep their errors in y and z.
+  return m_dThreshold < std::fabs(p->y) || m_dThreshold < std::fabs(p->z);
 }
 
 void CCustomListCtrl::SetThreshold(double threshold) {

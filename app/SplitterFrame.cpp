@@ -13,6 +13,8 @@
 
 #include "app/HelpView.h"
 #include "app/KOVApp.h"
+#include "app/RibbonLayout.h"
+#include "platform/gui/Ribbon.h"
 #include "model/KOVDoc.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Prompt.h"
@@ -51,6 +53,11 @@ CSplitterFrame::~CSplitterFrame() {
 bool CSplitterFrame::OnCreateClient() {
   OnApplicationLook(m_pApp->m_ApplicationLook);
   DefineCommands();
+
+  m_pRibbon = new CRibbonManager(&m_commands, this);
+  m_pRibbon->LoadModel(BuildRibbonLayout());
+  setMenuWidget(m_pRibbon);
+  connect(m_pRibbon, &CRibbonManager::categoryChanged, this, [this](int index) { OnRibbonCategoryChanged(index); });
 
   m_pSplitter = new QSplitter(Qt::Horizontal, this);
   m_pHelpView = new CHelpView(this, m_pSplitter);
@@ -127,6 +134,31 @@ void CSplitterFrame::DefineCommands() {
                     [exportStations] { exportStations(false); });
   m_commands.Define(ID_FILE_EXPORT_STATIONSTEXTFILE2, "&Control File (X,Y,Z,Instrument Height,Station Name)...",
                     [exportStations] { exportStations(true); });
+  m_commands.Define(
+      IDC_SNAPGRID, "Grid Snap", [this] { m_pHelpView->OnGridSnap(); },
+      [this](CommandState& st) {
+        st.checkable = true;
+        st.checked = m_pDoc->m_bGridSnap != 0;
+      });
+  m_commands.Define(
+      IDC_KEEP_CENTER, "Auto Zoom", [this] { m_pHelpView->OnAutoZoom(); },
+      [this](CommandState& st) {
+        st.checkable = true;
+        st.checked = m_pDoc->m_bAutomaticZoom != 0;
+      });
+  m_commands.Define(IDC_SHOW_CALCULATOR, "Calculator", [this] { m_pHelpView->OnShowCalculator(); });
+  // A layer chosen in a Layers gallery becomes the layer of new walls.
+  m_commands.Define(1035, "Layers", [this] {
+    if (m_pRibbon == nullptr) return;
+    const int category = m_pRibbon->GetActiveCategoryIndex();
+    const int panel = category == kRibbonRoomsToolsCategory ? kRibbonRoomsLayersPanel : kRibbonViewLayersPanel;
+    const int index = m_pRibbon->GetGallerySelection(category, panel);
+    if (index < 0 || index >= m_pDoc->m_layers.GetSize()) return;
+    const QString name = FromProgram(m_pDoc->m_layers.GetAt(index)->m_strName);
+    m_pApp->m_WallLayer = name;
+    Settings::Instance().WriteString("Operational Settings", "WallLayer", name);
+    if (m_pHelpView != nullptr) m_pHelpView->SetLayerSelection(name);
+  });
   for (int i = 0; i < 4; ++i) {
     m_commands.Define(
         ID_FILE_MRU_FILE1 + i, QString("%1").arg(i + 1),
@@ -217,7 +249,14 @@ void CSplitterFrame::ClosePane(CDialogPane*& pane) {
 
 // --- Ribbon ----------------------------------------------------------------------------
 
-void CSplitterFrame::SetRibbonContext(int) {}
+void CSplitterFrame::SetRibbonContext(int context) {
+  if (m_pRibbon == nullptr) return;
+  const int contextId = RibbonContextForEditingContext(context);
+  if (contextId >= 0)
+    m_pRibbon->ShowContext(contextId);
+  else
+    m_pRibbon->RecalcLayout();
+}
 
 void CSplitterFrame::OnApplicationLook(int id) {
   m_pApp->m_ApplicationLook = id;
@@ -229,21 +268,42 @@ void CSplitterFrame::OnApplicationLook(int id) {
   m_pApp->WriteProfileIntPC("Display Settings", "ApplicationLook", id);
 }
 
-void CSplitterFrame::OnRibbonCategoryChanged(int) {}
+void CSplitterFrame::OnRibbonCategoryChanged(int index) {
+  if (m_pRibbon == nullptr) return;
+  if (index == kRibbonViewCategory || index == kRibbonRoomsToolsCategory) {
+    if (m_pHelpView != nullptr) m_pHelpView->SetLayerSelection(m_pApp->m_WallLayer);
+  } else if (index == kRibbonSymbolsToolsCategory) {
+    // "View Disto Buffer" belongs to the meters that store readings (types 0 and 1).
+    constexpr int kViewDistoBuffer = 32874;
+    const int type = m_pApp->m_pDisto ? m_pApp->m_pDisto->m_nDistoType : -1;
+    const bool stores = type == 0 || type == 1;
+    const bool present = m_pRibbon->GetElementText(index, kRibbonSymbolsDevicePanel, 3) == "View Disto Buffer";
+    if (stores && !present) {
+      m_pRibbon->AddButton(index, kRibbonSymbolsDevicePanel, 3, kViewDistoBuffer, "View Disto Buffer");
+      m_pRibbon->SetElementDrawFlag(index, kRibbonSymbolsDevicePanel, 3, 1);
+    } else if (!stores && present) {
+      m_pRibbon->RemoveElement(index, kRibbonSymbolsDevicePanel, 3);
+    }
+  }
+}
 
 void CSplitterFrame::WinHelp() {
   if (!OpenHelp()) ShowMessage("The help pages of KOV are missing from " + ToProgram(HelpFolder()) + ".");
 }
 
-void CSplitterFrame::UpdateLayerGallery(int, int, const QString& wallLayer) {
-  if (m_pDoc->m_layers.IsEmpty()) return;
+void CSplitterFrame::UpdateLayerGallery(int category, int panel, const QString& wallLayer) {
+  if (m_pRibbon == nullptr || m_pView == nullptr) return;
+  if (!ReplaceLayersGallery(*m_pRibbon, m_pDoc->m_layers, m_pView->Colours(), category, panel)) return;
   if (!wallLayer.isEmpty()) {
     m_pApp->m_WallLayer = wallLayer;
     if (m_pHelpView != nullptr) m_pHelpView->SetLayerSelection(wallLayer);
   }
 }
 
-void CSplitterFrame::UpdateSymbolGallery() {}
+void CSplitterFrame::UpdateSymbolGallery() {
+  if (m_pRibbon == nullptr || m_pView == nullptr) return;
+  ReplaceSymbolGallery(*m_pRibbon, *m_pDoc, m_galleryList, m_pView->Pens());
+}
 
 // --- File commands ------------------------------------------------------------------------
 

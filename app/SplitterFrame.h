@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "app/RibbonGalleries.h"
 #include "platform/gui/CommandRegistry.h"
 #include "platform/gui/DockPane.h"
 
@@ -109,4 +110,5 @@ class CSplitterFrame : public QMainWindow {
   CHelpView* m_pHelpView = nullptr;
   CKOVView* m_pView = nullptr;
   bool m_bClosing = false;
+  SymbolGalleryList m_galleryList;
 };

@@ -1,10 +1,12 @@
 // KOV: floor plans captured on site, in real time.
 
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
 
 #include "app/KOVApp.h"
 #include "app/SplitterFrame.h"
+#include "model/KOVDoc.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -16,6 +18,17 @@ int main(int argc, char** argv) {
   CKOVApp app;
   if (qEnvironmentVariableIsSet("KOV_NO_SPLASH")) CKOVApp::SetSplashMilliseconds(0);
   if (!app.InitInstance(QApplication::arguments())) return app.ExitInstance() == 0 ? 1 : 1;
+  // A picture of the main window, for the documentation: KOV_SCREENSHOT=file.png.
+  const QString screenshot = qEnvironmentVariable("KOV_SCREENSHOT");
+  if (!screenshot.isEmpty()) {
+    // Without a window manager a window is not maximised: give it a screen's size.
+    app.MainFrame()->resize(1400, 860);
+    QTimer::singleShot(2500, [&app, screenshot] {
+      app.MainFrame()->grab().save(screenshot);
+      app.Document()->SetModifiedFlag(false);
+      QApplication::quit();
+    });
+  }
   const int code = QApplication::exec();
   app.ExitInstance();
   return code;

@@ -75,6 +75,12 @@ void CKOVView::OnInitialUpdate() {
     m_pApp->m_nReaderState = 2;
   }
   if (g_helpView != nullptr) g_helpView->RequestLayerRefill();
+  // The ribbon's galleries follow the drawing's layers and symbols.
+  if (auto* frame = m_pApp != nullptr ? m_pApp->MainFrame() : nullptr) {
+    frame->UpdateLayerGallery(3, 5, "");
+    frame->UpdateLayerGallery(5, 3, "");
+    frame->UpdateSymbolGallery();
+  }
   m_bDrawingAllowed = true;
   update();
 }

@@ -2,10 +2,10 @@
 // The drawing context of the view's off-screen layers: draws into a QImage with the rules the
 // drawing code was written for, so that the same calls always give the same pixels.
 //
-// - Nothing is antialiased. Lines, rectangles, ellipses and polygon fills are rasterised here,
-//   pixel by pixel, and only handed to QPainter as solid pixel runs (which honour the clip);
-//   text goes through QPainter with antialiasing off.
-// - Coordinates are pixels; a pixel (x, y) is the unit square whose centre is (x + 0.5, y + 0.5).
+// - Nothing is antialiased. Lines, rectangles, ellipses and polygon fills are rasterised here
+//   into runs of pixels, written straight into 32-bit images (through QPainter into others);
+//   text goes through QPainter with antialiasing off. Both honour the clip.
+// - A point (x, y) names the pixel (x, y): line ends and polygon vertices are pixel centres.
 // - A line leaves out its last pixel; LineTo moves the current position. Polyline and Polygon
 //   do the same per segment. Dotted pens draw one pixel on, one off; their pattern runs on
 //   along connected lines (LineTo after LineTo, the segments of one polyline) and starts again
@@ -21,6 +21,7 @@
 //
 // The painter is open on the image for the context's whole life: make one context per drawing
 // pass, and copy between layers with CopyImage once the passes that draw into them are over.
+// Images are expected at a device pixel ratio of 1 (one coordinate, one pixel).
 
 #include <QFont>
 #include <QFontMetrics>
@@ -30,6 +31,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/core/DrawingContext.h"
 
@@ -82,8 +85,12 @@ class QtDrawingContext : public DrawingContext {
   void StrokeWide(ScreenPoint a, ScreenPoint b, std::int64_t& phase, PixelRuns& on, PixelRuns& off);
   // Draws the closed or open run of points with the pen.
   void StrokePath(const std::vector<ScreenPoint>& points, bool closed);
-  // Fills a pixel span [x0, x1) of a row with the brush.
+  // Fills the rectangle (limited to the image) with the brush.
   void FillRect(const QRect& rect);
+  // Sets the rectangle's pixels inside the image and the clip to the colour.
+  void FillSolid(const QRect& rect, Color color);
+  // Whether the gaps of the pen's pattern are painted in the background colour.
+  bool FillsPenGaps() const;
   void DrawText(int x, int y, std::string_view text, const ScreenRect* clip);
   const QFont& CurrentQFont();
   bool HasPen() const { return m_pen.style != PenStyle::null; }
@@ -100,9 +107,16 @@ class QtDrawingContext : public DrawingContext {
   Color m_backgroundColor{255, 255, 255};
   ScreenPoint m_position;
   std::int64_t m_linePhase = 0;  // pattern position where the next LineTo starts
-  std::optional<QFont> m_qfont;   // built on first use after SelectFont
+  std::optional<QFont> m_qfont;  // built on first use after SelectFont
   std::unique_ptr<QFontMetrics> m_metrics;
   bool m_clipped = false;
+  // 32-bit images are written directly, a pixel run at a time; others go through the painter.
+  uchar* m_bits = nullptr;
+  qsizetype m_bytesPerLine = 0;
+  // The clip's pixels while clipped: the spans [first, second) of row y are
+  // m_clipSpans[m_clipRowStart[y]] up to m_clipSpans[m_clipRowStart[y + 1]].
+  std::vector<int> m_clipRowStart;
+  std::vector<std::pair<int, int>> m_clipSpans;
 };
 
 // Bit-block copies between layers: the pixels of rect (clipped to both images) go unchanged to

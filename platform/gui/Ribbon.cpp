@@ -13,7 +13,6 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 #include "CommandRegistry.h"
@@ -53,8 +52,8 @@ void CRibbonGalleryBtn::AddGroup(const QString& name, const QImage& strip, QSize
 
 const QImage& CRibbonGalleryBtn::GetItemImage(int index) const {
   if (index < 0 || index >= GetCount()) {
-    throw InvalidArgumentException("gallery item " + std::to_string(index) + " outside " +
-                                   std::to_string(GetCount()) + " items");
+    throw InvalidArgumentException("gallery item " + std::to_string(index) + " outside " + std::to_string(GetCount()) +
+                                   " items");
   }
   return m_images[static_cast<std::size_t>(index)];
 }
@@ -244,7 +243,9 @@ class GalleryRow : public QWidget {
 
 }  // namespace
 
-QRect RibbonGalleryRowItemRect(const CRibbonGalleryBtn& gallery, int slot) { return RowImageRect(gallery, slot); }
+QRect RibbonGalleryRowItemRect(const CRibbonGalleryBtn& gallery, int slot) {
+  return RowImageRect(gallery, slot);
+}
 
 RibbonGalleryDropDownLayout LayOutGalleryDropDown(const CRibbonGalleryBtn& gallery, int headerHeight) {
   RibbonGalleryDropDownLayout layout;
@@ -279,13 +280,15 @@ CRibbonBaseElement& RibbonPanel::AddButton(const QString& text, int commandId) {
 
 CRibbonBaseElement& RibbonPanel::AddSplitButton(const QString& text, int commandId, std::vector<RibbonMenuItem> items) {
   elements.push_back(std::make_unique<CRibbonBaseElement>(RibbonElementKind::splitButton, commandId, text));
-  for (RibbonMenuItem& item : items) elements.back()->AddSubItem(item.text, item.commandId).items = std::move(item.items);
+  for (RibbonMenuItem& item : items)
+    elements.back()->AddSubItem(item.text, item.commandId).items = std::move(item.items);
   return *elements.back();
 }
 
 CRibbonBaseElement& RibbonPanel::AddMenu(const QString& text, std::vector<RibbonMenuItem> items) {
   elements.push_back(std::make_unique<CRibbonBaseElement>(RibbonElementKind::menu, 0, text));
-  for (RibbonMenuItem& item : items) elements.back()->AddSubItem(item.text, item.commandId).items = std::move(item.items);
+  for (RibbonMenuItem& item : items)
+    elements.back()->AddSubItem(item.text, item.commandId).items = std::move(item.items);
   return *elements.back();
 }
 
@@ -426,7 +429,8 @@ void CRibbonManager::ShowContext(int contextId) {
   }
   if (target < 0) {
     target = previous;
-    if (!IsCategoryVisible(target)) target = IsCategoryVisible(m_nLastMainCategory) ? m_nLastMainCategory : FirstShownMainCategory();
+    if (!IsCategoryVisible(target))
+      target = IsCategoryVisible(m_nLastMainCategory) ? m_nLastMainCategory : FirstShownMainCategory();
   }
   m_nActiveCategory = target;
   if (target >= 0 && m_model.categories[static_cast<std::size_t>(target)].contextId == 0) m_nLastMainCategory = target;

@@ -16,7 +16,6 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
-
 #include <map>
 #include <memory>
 #include <vector>
