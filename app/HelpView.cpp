@@ -18,8 +18,12 @@
 
 namespace {
 
-QString FromProgram(const std::string& s) { return QString::fromStdString(Utf8FromCp1252(s)); }
-std::string ToProgram(const QString& s) { return Cp1252FromUtf8(s.toStdString()); }
+QString FromProgram(const std::string& s) {
+  return QString::fromStdString(Utf8FromCp1252(s));
+}
+std::string ToProgram(const QString& s) {
+  return Cp1252FromUtf8(s.toStdString());
+}
 
 struct KeyButton {
   int id;
@@ -28,10 +32,10 @@ struct KeyButton {
 };
 
 constexpr KeyButton kButtons[] = {
-    {1069, "7", 0, 0},     {1070, "8", 0, 1},  {1071, "9", 0, 2},          {1066, "4", 1, 0},
-    {1067, "5", 1, 1},     {1068, "6", 1, 2},  {1063, "1", 2, 0},          {1064, "2", 2, 1},
-    {1065, "3", 2, 2},     {1062, "0", 3, 0},  {1072, ".", 3, 1},          {1077, "+/-", 3, 2},
-    {1074, "<-", 4, 0},    {1075, "CLR", 4, 1}, {1079, "Tab", 4, 2},       {1073, "Back Space", 5, 0},
+    {1069, "7", 0, 0},      {1070, "8", 0, 1},     {1071, "9", 0, 2},      {1066, "4", 1, 0},
+    {1067, "5", 1, 1},      {1068, "6", 1, 2},     {1063, "1", 2, 0},      {1064, "2", 2, 1},
+    {1065, "3", 2, 2},      {1062, "0", 3, 0},     {1072, ".", 3, 1},      {1077, "+/-", 3, 2},
+    {1074, "<-", 4, 0},     {1075, "CLR", 4, 1},   {1079, "Tab", 4, 2},    {1073, "Back Space", 5, 0},
     {1076, "Escape", 6, 0}, {1061, "Enter", 7, 0}, {1060, "Ctrl X", 8, 0},
 };
 
@@ -51,7 +55,9 @@ int PaneKeyOf(int id) {
   return -1;
 }
 
-QString ToCss(const Color& c) { return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b); }
+QString ToCss(const Color& c) {
+  return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
+}
 
 }  // namespace
 
@@ -104,11 +110,21 @@ CHelpView::CHelpView(CSplitterFrame* frame, QWidget* parent) : QWidget(parent), 
   ApplyColours();
 }
 
-void CHelpView::SetModeText(const QString& text) { m_pMode->setText(text.left(40)); }
-void CHelpView::SetPromptText(const QString& text) { m_pPrompt->setText(text.left(100)); }
-void CHelpView::SetCoordinatesText(const QString& text) { m_pCoordinates->setText(text); }
-QString CHelpView::EntryText() const { return m_pEntry->text(); }
-void CHelpView::SetEntryText(const QString& text) { m_pEntry->setText(text); }
+void CHelpView::SetModeText(const QString& text) {
+  m_pMode->setText(text.left(40));
+}
+void CHelpView::SetPromptText(const QString& text) {
+  m_pPrompt->setText(text.left(100));
+}
+void CHelpView::SetCoordinatesText(const QString& text) {
+  m_pCoordinates->setText(text);
+}
+QString CHelpView::EntryText() const {
+  return m_pEntry->text();
+}
+void CHelpView::SetEntryText(const QString& text) {
+  m_pEntry->setText(text);
+}
 
 QPushButton* CHelpView::Button(int id) const {
   auto it = m_buttons.find(id);
@@ -245,7 +261,8 @@ void CHelpView::SetLayerSelection(const QString& name) {
   CKOVView* view = GetMainView();
   CKOVDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
   if (doc != nullptr) m_nSelectedLayer = doc->m_layers.FindIndexByName(ToProgram(name));
-  if (m_pFrame != nullptr && m_pFrame->Ribbon() != nullptr) SelectLayerInGalleries(*m_pFrame->Ribbon(), m_nSelectedLayer);
+  if (m_pFrame != nullptr && m_pFrame->Ribbon() != nullptr)
+    SelectLayerInGalleries(*m_pFrame->Ribbon(), m_nSelectedLayer);
   const int entry = m_pLayers->findText(name);
   m_pLayers->setCurrentIndex(entry >= 0 ? entry : m_pLayers->findText("0"));
   ApplyColours();
@@ -282,8 +299,9 @@ void CHelpView::ApplyColours() {
   if (view == nullptr) return;
   const ColourTable& colours = view->Colours();
   m_pPrompt->setStyleSheet(QString("color: %1; background: %2;").arg(ToCss(colours[7]), ToCss(colours[15])));
-  m_pEntry->setStyleSheet(QString("color: %1; background: %2;")
-                              .arg(ToCss(colours[15]), m_bTyping ? QString("rgb(0,255,0)") : QString("rgb(255,255,255)")));
+  m_pEntry->setStyleSheet(
+      QString("color: %1; background: %2;")
+          .arg(ToCss(colours[15]), m_bTyping ? QString("rgb(0,255,0)") : QString("rgb(255,255,255)")));
   CKOVDoc* doc = view->GetDocument();
   if (doc != nullptr && !doc->m_layers.IsEmpty()) {
     if (m_nSelectedLayer < 0) m_nSelectedLayer = 0;

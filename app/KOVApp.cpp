@@ -41,9 +41,13 @@ constexpr int kPanesStartingHidden[] = {105, 106, 107, 108, 109, 110, 111, 112, 
 
 }  // namespace
 
-CKOVApp* GetApp() { return g_app; }
+CKOVApp* GetApp() {
+  return g_app;
+}
 
-void CKOVApp::SetSplashMilliseconds(int milliseconds) { g_splashMilliseconds = milliseconds; }
+void CKOVApp::SetSplashMilliseconds(int milliseconds) {
+  g_splashMilliseconds = milliseconds;
+}
 
 // --- Single instance --------------------------------------------------------------------
 

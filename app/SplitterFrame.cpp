@@ -11,24 +11,28 @@
 #include <QStyleFactory>
 #include <QUrl>
 
+#include "app/DocManager.h"
 #include "app/HelpView.h"
 #include "app/KOVApp.h"
 #include "app/RibbonLayout.h"
-#include "platform/gui/Ribbon.h"
 #include "model/KOVDoc.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Help.h"
+#include "platform/gui/Ribbon.h"
 #include "platform/gui/Settings.h"
 #include "view/KOVView.h"
 
 namespace {
 
-QString FromProgram(const std::string& s) { return QString::fromStdString(Utf8FromCp1252(s)); }
-std::string ToProgram(const QString& s) { return Cp1252FromUtf8(s.toStdString()); }
+QString FromProgram(const std::string& s) {
+  return QString::fromStdString(Utf8FromCp1252(s));
+}
+std::string ToProgram(const QString& s) {
+  return Cp1252FromUtf8(s.toStdString());
+}
 
-const char* const kKovFilter = "KOV Files (*.kov)|*.kov|All Files (*.*)|*.*||";
 const char* const kTextFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 
 // How long the close waits for a symbol pane to go.
@@ -86,13 +90,17 @@ bool CSplitterFrame::OnCreateClient() {
 }
 
 void CSplitterFrame::DefineCommands() {
-  m_commands.Define(ID_FILE_NEW, "&New", [this] { FileNew(); }, {}, QKeySequence::New);
-  m_commands.Define(ID_FILE_OPEN, "&Open...", [this] { FileOpen(); }, {}, QKeySequence::Open);
-  m_commands.Define(ID_FILE_SAVE, "&Save", [this] { FileSave(); }, {}, QKeySequence::Save);
+  m_commands.Define(
+      ID_FILE_NEW, "&New", [this] { FileNew(); }, {}, QKeySequence::New);
+  m_commands.Define(
+      ID_FILE_OPEN, "&Open...", [this] { FileOpen(); }, {}, QKeySequence::Open);
+  m_commands.Define(
+      ID_FILE_SAVE, "&Save", [this] { FileSave(); }, {}, QKeySequence::Save);
   m_commands.Define(ID_FILE_SAVE_AS, "Save &As...", [this] { FileSaveAs(); });
   m_commands.Define(ID_APP_EXIT, "E&xit KOV", [this] { close(); });
   m_commands.Define(ID_APP_ABOUT, "About", [this] { m_pApp->OnAppAbout(); });
-  m_commands.Define(ID_FILE_HELP_CONTENTS, "Help", [this] { WinHelp(); }, {}, QKeySequence::HelpContents);
+  m_commands.Define(
+      ID_FILE_HELP_CONTENTS, "Help", [this] { WinHelp(); }, {}, QKeySequence::HelpContents);
   for (int id = ID_APPLOOK_OFF_BLUE; id <= ID_APPLOOK_WINDOWS_7; ++id)
     m_commands.Define(
         id, QString("Look %1").arg(id), [this, id] { OnApplicationLook(id); },
@@ -342,13 +350,11 @@ bool CSplitterFrame::FileNew() {
 
 bool CSplitterFrame::FileOpen() {
   if (!SaveModified()) return false;
-  FileDialogRequest request;
-  request.open = true;
-  request.title = "Open";
-  request.filters = kKovFilter;
-  request.defaultExtension = "kov";
-  if (!ChooseFile(request)) return false;
-  return OpenDocumentFile(FromProgram(request.fileName));
+  std::string name;
+  CDocManagerEx manager(m_pApp);
+  if (!manager.DoPromptFileName(name, "Open", CDocManagerEx::kHideReadOnly | CDocManagerEx::kFileMustExist, true))
+    return false;
+  return OpenDocumentFile(FromProgram(name));
 }
 
 bool CSplitterFrame::OpenDocumentFile(const QString& path) {
@@ -370,15 +376,11 @@ bool CSplitterFrame::FileSave() {
 }
 
 bool CSplitterFrame::FileSaveAs() {
-  FileDialogRequest request;
-  request.open = false;
-  request.title = "Save As";
-  request.filters = kKovFilter;
-  request.defaultExtension = "kov";
   const std::string& path = m_pDoc->GetPathName();
-  request.fileName = path.empty() ? "Untitled.kov" : path;
-  if (!ChooseFile(request)) return false;
-  QString chosen = FromProgram(request.fileName);
+  std::string name = path.empty() ? "Untitled.kov" : path;
+  CDocManagerEx manager(m_pApp);
+  if (!manager.DoPromptFileName(name, "Save As", CDocManagerEx::kSaveFlags, false)) return false;
+  QString chosen = FromProgram(name);
   if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".kov";
   if (!m_pDoc->OnSaveDocument(ToProgram(QFileInfo(chosen).absoluteFilePath()))) return false;
   Settings::Instance().AddRecentFile(QFileInfo(chosen).absoluteFilePath(), 4);

@@ -2,13 +2,13 @@
 
 namespace {
 
-constexpr Color kDark[16] = {{255, 255, 255}, {0, 0, 0},     {40, 40, 40},  {80, 80, 80},   {255, 0, 0},    {255, 255, 0},
-                             {180, 180, 0},   {0, 255, 0},   {0, 255, 255}, {0, 0, 255},    {255, 0, 255},  {0, 127, 0},
-                             {0, 230, 230},   {20, 20, 40},  {163, 70, 255}, {0, 0, 0}};
-constexpr Color kLight[16] = {{0, 0, 0},       {255, 255, 255}, {215, 215, 215}, {175, 175, 175}, {255, 0, 0},
-                              {180, 180, 0},   {220, 220, 0},   {0, 200, 0},     {0, 180, 180},   {0, 0, 255},
-                              {255, 0, 255},   {0, 127, 0},     {0, 130, 130},   {20, 20, 40},    {163, 70, 255},
-                              {255, 255, 255}};
+constexpr Color kDark[16] = {{255, 255, 255}, {0, 0, 0},    {40, 40, 40},   {80, 80, 80}, {255, 0, 0},   {255, 255, 0},
+                             {180, 180, 0},   {0, 255, 0},  {0, 255, 255},  {0, 0, 255},  {255, 0, 255}, {0, 127, 0},
+                             {0, 230, 230},   {20, 20, 40}, {163, 70, 255}, {0, 0, 0}};
+constexpr Color kLight[16] = {{0, 0, 0},     {255, 255, 255}, {215, 215, 215}, {175, 175, 175},
+                              {255, 0, 0},   {180, 180, 0},   {220, 220, 0},   {0, 200, 0},
+                              {0, 180, 180}, {0, 0, 255},     {255, 0, 255},   {0, 127, 0},
+                              {0, 130, 130}, {20, 20, 40},    {163, 70, 255},  {255, 255, 255}};
 
 constexpr int kPenEntries[27] = {4, 5, 7, 9, 8, 10, 0, 2, 3, 6, 11, 14, 15, 4, 5, 7, 8, 9, 10, 2, 0, 12, 4, 5, 7, 0, 1};
 constexpr int kBrushEntries[9] = {4, 5, 7, 8, 9, 10, 0, 11, 15};
@@ -39,12 +39,14 @@ void SetGreyColourScheme(ColourTable& table) {
 
 void CreateSchemePens(PenTable& pens, const ColourTable& table) {
   pens.assign(27, Pen{});
-  for (int i = 0; i < 27; ++i) pens[static_cast<std::size_t>(i)] = PenOf(i, table[static_cast<std::size_t>(kPenEntries[i])]);
+  for (int i = 0; i < 27; ++i)
+    pens[static_cast<std::size_t>(i)] = PenOf(i, table[static_cast<std::size_t>(kPenEntries[i])]);
 }
 
 void CreateSchemeBrushes(BrushTable& brushes, const ColourTable& table) {
   brushes.assign(9, Brush{});
-  for (int i = 0; i < 9; ++i) brushes[static_cast<std::size_t>(i)].color = table[static_cast<std::size_t>(kBrushEntries[i])];
+  for (int i = 0; i < 9; ++i)
+    brushes[static_cast<std::size_t>(i)].color = table[static_cast<std::size_t>(kBrushEntries[i])];
 }
 
 void CreateErasePens(PenTable& pens, const ColourTable& table) {

@@ -14,9 +14,12 @@
 namespace {
 
 CKOVView* g_view = nullptr;
+constexpr int kBackupTimer = 1;
 CHelpView* g_helpView = nullptr;
 
-QString FromProgram(const std::string& s) { return QString::fromStdString(Utf8FromCp1252(s)); }
+QString FromProgram(const std::string& s) {
+  return QString::fromStdString(Utf8FromCp1252(s));
+}
 
 struct BuiltInLayer {
   int id;
@@ -25,16 +28,28 @@ struct BuiltInLayer {
 };
 
 constexpr BuiltInLayer kBuiltInLayers[] = {
-    {0, "0", 7},         {1, "WALLS", 5},           {2, "AREAS", 1},
-    {3, "STAIRS", 4},    {4, "STATION", 1},         {5, "STATIONS", 1},
-    {6, "TEXT", 5},      {7, "CEILING_HEIGHTS", 2}, {8, "FALSE CEILING_HEIGHTS", 12},
-    {9, "FLOOR_LEVELS", 3}, {10, "PATHS", 1},       {11, "CROSS BRACE", 3},
+    {0, "0", 7},
+    {1, "WALLS", 5},
+    {2, "AREAS", 1},
+    {3, "STAIRS", 4},
+    {4, "STATION", 1},
+    {5, "STATIONS", 1},
+    {6, "TEXT", 5},
+    {7, "CEILING_HEIGHTS", 2},
+    {8, "FALSE CEILING_HEIGHTS", 12},
+    {9, "FLOOR_LEVELS", 3},
+    {10, "PATHS", 1},
+    {11, "CROSS BRACE", 3},
 };
 
 }  // namespace
 
-CKOVView* GetMainView() { return g_view; }
-CHelpView* GetHelpView() { return g_helpView; }
+CKOVView* GetMainView() {
+  return g_view;
+}
+CHelpView* GetHelpView() {
+  return g_helpView;
+}
 void SetMainViews(CKOVView* view, CHelpView* helpView) {
   g_view = view;
   g_helpView = helpView;
@@ -77,8 +92,8 @@ void CKOVView::OnInitialUpdate() {
   if (g_helpView != nullptr) g_helpView->RequestLayerRefill();
   // The ribbon's galleries follow the drawing's layers and symbols.
   if (auto* frame = m_pApp != nullptr ? m_pApp->MainFrame() : nullptr) {
-    frame->UpdateLayerGallery(3, 5, "");
-    frame->UpdateLayerGallery(5, 3, "");
+    frame->UpdateLayerGallery(3, 5, m_pApp->m_WallLayer);
+    frame->UpdateLayerGallery(5, 3, m_pApp->m_WallLayer);
     frame->UpdateSymbolGallery();
   }
   m_bDrawingAllowed = true;
@@ -93,7 +108,9 @@ void CKOVView::SetPromptText(const std::string& text) {
   if (g_helpView != nullptr) g_helpView->SetPromptText(FromProgram(text));
 }
 
-int CKOVView::GetSelectedLayerIndex() { return g_helpView != nullptr ? g_helpView->SelectedLayer() : -1; }
+int CKOVView::GetSelectedLayerIndex() {
+  return g_helpView != nullptr ? g_helpView->SelectedLayer() : -1;
+}
 
 void CKOVView::SetKeypadDistance(const std::string& text) {
   if (g_helpView != nullptr) g_helpView->SetCoordinatesText(FromProgram(text));
@@ -144,6 +161,11 @@ bool CKOVView::event(QEvent* event) {
 }
 
 void CKOVView::paintEvent(QPaintEvent*) {
+  // The first paint starts the backup timer with the drawing's interval.
+  if (!m_timers.IsRunning(kBackupTimer) && m_pDoc != nullptr)
+    m_timers.SetTimer(kBackupTimer, m_pDoc->GetBackupInterval(), [this](int) {
+      if (m_pDoc != nullptr) m_pDoc->OnBackupTimer(m_nPromptStep);
+    });
   QPainter painter(this);
   const Color& background = m_colours[15];
   painter.fillRect(rect(), QColor(background.r, background.g, background.b));

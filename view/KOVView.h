@@ -6,15 +6,14 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <string>
 
-#include "view/CallbackRegistry.h"
 #include "model/KOVDoc.h"
-#include "view/ColourScheme.h"
 #include "model/ViewHost.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Timers.h"
+#include "view/CallbackRegistry.h"
+#include "view/ColourScheme.h"
 
 class CKOVApp;
 

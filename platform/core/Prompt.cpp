@@ -24,7 +24,9 @@ PromptResult ShowMessage(const std::string& text, PromptButtons buttons, PromptR
   return g_service->Ask(text, buttons, defaultButton, icon);
 }
 
-bool ChooseFile(FileDialogRequest& request) { return g_service != nullptr && g_service->ChooseFile(request); }
+bool ChooseFile(FileDialogRequest& request) {
+  return g_service != nullptr && g_service->ChooseFile(request);
+}
 
 PromptResult BatchPromptService::Ask(const std::string& text, PromptButtons, PromptResult defaultButton, PromptIcon) {
   std::fprintf(stderr, "KOV: %s\n", text.c_str());

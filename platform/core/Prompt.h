@@ -11,7 +11,7 @@ enum class PromptIcon { none, information, warning, error, question };
 
 // A file dialog: what it asks for, and the name chosen.
 struct FileDialogRequest {
-  bool open = true;              // an open dialog, else a save dialog
+  bool open = true;  // an open dialog, else a save dialog
   std::string title;
   // Filters as "Name (*.ext)|*.ext|Other (*.*)|*.*||" (the first is the one shown).
   std::string filters;

@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QObject>
 #include <QString>
-
 #include <functional>
 #include <map>
 #include <memory>

@@ -13,7 +13,9 @@ CDialogPane::CDialogPane(int paneId, const QString& caption, QWidget* parent)
   setAllowedAreas(Qt::AllDockWidgetAreas);
 }
 
-CDialogPane::~CDialogPane() { DetachDialog(); }
+CDialogPane::~CDialogPane() {
+  DetachDialog();
+}
 
 int CDialogPane::AttachDialog(QWidget* dialog, int resourceId) {
   m_nDialogResource = resourceId;
@@ -41,7 +43,8 @@ void CDialogPane::DetachDialog() {
 
 int CDialogPane::GetDockedSize() const {
   const auto* frame = qobject_cast<QMainWindow*>(parentWidget());
-  const Qt::DockWidgetArea area = frame != nullptr ? frame->dockWidgetArea(const_cast<CDialogPane*>(this)) : Qt::RightDockWidgetArea;
+  const Qt::DockWidgetArea area =
+      frame != nullptr ? frame->dockWidgetArea(const_cast<CDialogPane*>(this)) : Qt::RightDockWidgetArea;
   return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? m_nWidth : m_nHeight;
 }
 

@@ -32,4 +32,6 @@ bool OpenHelp(const QString& page) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void SetHelpOpener(std::function<void(const QString&)> opener) { g_opener = std::move(opener); }
+void SetHelpOpener(std::function<void(const QString&)> opener) {
+  g_opener = std::move(opener);
+}

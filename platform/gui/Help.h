@@ -2,7 +2,6 @@
 // The program's help: HTML pages installed beside the program ("help/"), one per ribbon tab.
 
 #include <QString>
-
 #include <functional>
 
 // The folder of the help pages.

@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
-
 #include <cstdint>
 
 inline constexpr int WM_CLOSE = 0x0010;

@@ -8,8 +8,12 @@
 
 namespace {
 
-QString FromProgram(const std::string& text) { return QString::fromStdString(Utf8FromCp1252(text)); }
-std::string ToProgram(const QString& text) { return Cp1252FromUtf8(text.toStdString()); }
+QString FromProgram(const std::string& text) {
+  return QString::fromStdString(Utf8FromCp1252(text));
+}
+std::string ToProgram(const QString& text) {
+  return Cp1252FromUtf8(text.toStdString());
+}
 
 QMessageBox::StandardButton ButtonOf(PromptResult r) {
   switch (r) {

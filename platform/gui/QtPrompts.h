@@ -1,8 +1,8 @@
 #pragma once
 // The prompt service on screen: message boxes and file dialogs.
 
-#include <QWidget>
 #include <QPointer>
+#include <QWidget>
 
 #include "platform/core/Prompt.h"
 

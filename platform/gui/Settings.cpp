@@ -8,7 +8,9 @@ namespace {
 QString g_folder;
 std::unique_ptr<Settings> g_instance;
 
-QString ProgramGroup(const QString& section) { return "PC/" + section; }
+QString ProgramGroup(const QString& section) {
+  return "PC/" + section;
+}
 
 }  // namespace
 
@@ -76,7 +78,9 @@ int Settings::GetRawInt(const QString& section, const QString& name, int fallbac
   return ok ? value : fallback;
 }
 
-void Settings::WriteRawInt(const QString& section, const QString& name, int value) { Write(section, name, value); }
+void Settings::WriteRawInt(const QString& section, const QString& name, int value) {
+  Write(section, name, value);
+}
 
 QStringList Settings::RecentFiles(int count) {
   QStringList files;
@@ -92,9 +96,14 @@ void Settings::AddRecentFile(const QString& path, int count) {
   files.removeAll(path);
   files.prepend(path);
   while (files.size() > count) files.removeLast();
-  for (int i = 1; i <= count; ++i) Write("Recent File List", QString("File%1").arg(i), i <= files.size() ? files[i - 1] : QString());
+  for (int i = 1; i <= count; ++i)
+    Write("Recent File List", QString("File%1").arg(i), i <= files.size() ? files[i - 1] : QString());
 }
 
-void Settings::Sync() { m_store->sync(); }
+void Settings::Sync() {
+  m_store->sync();
+}
 
-QString Settings::FileName() const { return m_store->fileName(); }
+QString Settings::FileName() const {
+  return m_store->fileName();
+}
