@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "ScriptedPrompts.h"
+#include "AppUnderTest.h"
 #include "TempFolder.h"
 #include "app/KOVApp.h"
 #include "app/RibbonLayout.h"
@@ -16,24 +16,13 @@
 
 namespace {
 
-class Frame : public ::testing::Test {
+class Frame : public ::testing::Test, public AppUnderTest {
  protected:
   Frame() {
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(temp.Path("run")));
-    Settings::UseFolder(QString::fromStdString(temp.Path("config")));
-    CKOVApp::SetSplashMilliseconds(0);
-    app = std::make_unique<CKOVApp>();
-    EXPECT_TRUE(app->InitInstance({"kov"}));
+    EXPECT_TRUE(Start());
     frame = app->MainFrame();
   }
-  ~Frame() override {
-    app.reset();
-    Settings::UseFolder({});
-  }
 
-  TempFolder temp;
-  ScriptedPrompts prompts;
-  std::unique_ptr<CKOVApp> app;
   CSplitterFrame* frame = nullptr;
 };
 

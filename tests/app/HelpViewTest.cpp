@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
-#include "ScriptedPrompts.h"
+#include "AppUnderTest.h"
 #include "TempFolder.h"
 #include "app/HelpView.h"
 #include "app/KOVApp.h"
@@ -34,19 +34,11 @@ class RecordingDialog : public QWidget, public MessageReceiver {
   std::vector<Received> messages;
 };
 
-class Keypad : public ::testing::Test {
+class Keypad : public ::testing::Test, public AppUnderTest {
  protected:
   Keypad() {
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(temp.Path("run")));
-    Settings::UseFolder(QString::fromStdString(temp.Path("config")));
-    CKOVApp::SetSplashMilliseconds(0);
-    app = std::make_unique<CKOVApp>();
-    EXPECT_TRUE(app->InitInstance({"kov"}));
+    EXPECT_TRUE(Start());
     pane = app->MainFrame()->HelpView();
-  }
-  ~Keypad() override {
-    app.reset();
-    Settings::UseFolder({});
   }
 
   void Press(std::initializer_list<int> ids) {
@@ -54,9 +46,6 @@ class Keypad : public ::testing::Test {
     QCoreApplication::processEvents();
   }
 
-  TempFolder temp;
-  ScriptedPrompts prompts;
-  std::unique_ptr<CKOVApp> app;
   CHelpView* pane = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <clocale>
 
+#include "AppUnderTest.h"
 #include "DrawingFixtures.h"
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
@@ -21,23 +22,8 @@
 
 namespace {
 
-class Startup : public ::testing::Test {
+class Startup : public ::testing::Test, public AppUnderTest {
  protected:
-  Startup() {
-    qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(temp.Path("run")));
-    Settings::UseFolder(QString::fromStdString(temp.Path("config")));
-    CKOVApp::SetSplashMilliseconds(0);
-  }
-  ~Startup() override {
-    app.reset();
-    Settings::UseFolder({});
-  }
-
-  bool Start(const QStringList& arguments = {"kov"}) {
-    app = std::make_unique<CKOVApp>();
-    return app->InitInstance(arguments);
-  }
-
   CSplitterFrame& Frame() { return *app->MainFrame(); }
   CKOVDoc& Doc() { return *app->Document(); }
 
@@ -46,10 +32,6 @@ class Startup : public ::testing::Test {
     WriteFileAtomically(path, DrawingBytes(FileVersion::v542));
     return path;
   }
-
-  TempFolder temp;
-  ScriptedPrompts prompts;
-  std::unique_ptr<CKOVApp> app;
 };
 
 }  // namespace
@@ -88,7 +70,7 @@ TEST_F(Startup, ConnectionTypesGiveTheirDeviceObjectsAndAnUnknownOneFallsBack) {
     EXPECT_EQ(dynamic_cast<CSerialDisto*>(app->m_pDisto.get()) != nullptr, c.serial) << c.type;
     EXPECT_EQ(dynamic_cast<CSerialInst*>(app->m_pInstrument.get()) != nullptr, c.serial) << c.type;
     EXPECT_NE(app->m_pInstrument, nullptr);
-    app.reset();
+    Stop();
   }
 }
 
@@ -176,7 +158,7 @@ TEST_F(Startup, SettingsKeepPointDecimalsUnderADecimalCommaLocale) {
   app->m_pInstrument->m_bBluetooth = 1;
   app->SaveSettings();
   EXPECT_EQ(Settings::Instance().GetInt("Instrument Settings", "BlueTooth", 0), 1);
-  app.reset();
+  Stop();
   ASSERT_TRUE(Start());
   EXPECT_DOUBLE_EQ(app->m_DefaultTextHeight, 0.15);
   EXPECT_NEAR(app->m_pInstrument->m_dOffset, 0.0123, 1e-12);
