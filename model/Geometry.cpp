@@ -7,36 +7,29 @@ double SafeAtan2(double dy, double dx) {
   return std::atan2(dy, dx);
 }
 
+// Exact values at the multiples of 45 degrees from 0 to 315, so that walls captured along the
+// axes and diagonals land on exact coordinates. The diagonal value is the thirteen-decimal one
+// the stored plans were measured with. Every other angle (360 and negative ones included) takes
+// the library function.
 namespace {
-
-// Reduces an angle in degrees to [0, 360).
-double Reduce(double degrees) {
-  double r = std::fmod(degrees, 360.0);
-  if (r < 0) r += 360.0;
-  return r;
-}
-
+constexpr double kDiagonal = 0.7071067811865;
 }  // namespace
 
 double SinDegrees(double degrees) {
-  const double r = Reduce(degrees);
-  const double half = std::sqrt(0.5);
-  if (r == 0.0 || r == 180.0) return 0.0;
-  if (r == 90.0) return 1.0;
-  if (r == 270.0) return -1.0;
-  if (r == 45.0 || r == 135.0) return half;
-  if (r == 225.0 || r == 315.0) return -half;
+  if (degrees == 0.0 || degrees == 180.0) return 0.0;
+  if (degrees == 45.0 || degrees == 135.0) return kDiagonal;
+  if (degrees == 90.0) return 1.0;
+  if (degrees == 225.0 || degrees == 315.0) return -kDiagonal;
+  if (degrees == 270.0) return -1.0;
   return std::sin(degrees * kPi / 180.0);
 }
 
 double CosDegrees(double degrees) {
-  const double r = Reduce(degrees);
-  const double half = std::sqrt(0.5);
-  if (r == 90.0 || r == 270.0) return 0.0;
-  if (r == 0.0) return 1.0;
-  if (r == 180.0) return -1.0;
-  if (r == 45.0 || r == 315.0) return half;
-  if (r == 135.0 || r == 225.0) return -half;
+  if (degrees == 0.0) return 1.0;
+  if (degrees == 45.0 || degrees == 315.0) return kDiagonal;
+  if (degrees == 90.0 || degrees == 270.0) return 0.0;
+  if (degrees == 135.0 || degrees == 225.0) return -kDiagonal;
+  if (degrees == 180.0) return -1.0;
   return std::cos(degrees * kPi / 180.0);
 }
 

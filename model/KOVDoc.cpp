@@ -431,6 +431,9 @@ bool CKOVDoc::LoadStream(Archive& ar, LoadKind kind) {
       m_nReserved >> m_strSetupStation >> m_strReferenceStation >> m_bHideSymbols >> m_bShowPaths >> m_nBackupCounter >>
       m_nAutosaveInterval >> m_dTargetHeight >> m_nRequiredFields >> m_bShowAttributes;
   if (HasCounters(v)) ar >> m_nWorkingTime >> m_nRegionCounter;
+  // Every screen position is divided or multiplied by the scale: a stored scale that is not a
+  // positive number would leave the drawing unviewable, so it opens at the default scale.
+  if (!(std::isfinite(m_dScale) && m_dScale > 0.0)) m_dScale = 10.0;
   m_nWorkingStart = GetTickCount32();
   m_bViewInitialised = 0;
 

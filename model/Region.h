@@ -13,6 +13,7 @@
 
 #include "model/Beam.h"
 #include "model/Brace.h"
+#include "model/ColourScheme.h"
 #include "model/GridManager.h"
 #include "model/Line.h"
 #include "model/PlacedSymbol.h"
@@ -22,6 +23,43 @@
 
 class CKOVDoc;
 class CRoom;
+
+// What a drawing pass hands to a region: the view state that decides the marks, the pen and
+// brush sets of the pass (normal, grey or erase), the transform and the label colours.
+struct RegionDrawing {
+  int promptStep = 0;
+  int savedPromptStep = 0;
+  const PenTable* pens = nullptr;
+  const BrushTable* brushes = nullptr;
+  const ColourTable* colours = nullptr;
+  // Beams, symbols, stairs, cameras, labels, texts and the tile grid are drawn too.
+  bool showContents = true;
+  CKOVDoc* doc = nullptr;
+  // Pan offset in pixels, pixels per plan unit, half the window's width and height.
+  double panX = 0.0;
+  double panY = 0.0;
+  double scale = 10.0;
+  int halfWidth = 0;
+  int halfHeight = 0;
+  Color stairsColour;
+  Color ceilingColour;
+  Color falseCeilingColour;
+  Color floorLevelColour;
+  // The erase pass writes every text in the background colour (entry 15); other passes let
+  // texts keep their own colours.
+  bool textsInBackground = false;
+  // The view's symbol-pick flag: vertex marks are hidden while a symbol is picked.
+  bool symbolPick = false;
+  // The application's "show wall mid points" setting.
+  bool showMidPoints = false;
+  // The view's symbol-grip snap asks for the grips of placed symbols (grip snap on in a step
+  // that picks symbol points).
+  bool symbolGrips = false;
+
+  // The screen point of a plan point, as the region drawing computes it (not truncated).
+  double ScreenX(double x) const { return x * scale + (halfWidth - panX); }
+  double ScreenY(double y) const { return (halfHeight - panY) - y * scale; }
+};
 
 class CRegion : public Persistent {
   KOV_DECLARE_SERIAL(CRegion)
@@ -105,6 +143,21 @@ class CRegion : public Persistent {
   bool IsVertexFrozen(int vertex, int promptStep) const;
   bool SolveFromBraces(int promptStep);
   bool Compute(CKOVDoc* doc, int promptStep);
+
+  // --- Drawing --------------------------------------------------------------------------
+  // Draws the walls, braces, freezes and vertex marks, then (when asked) everything placed in
+  // the region. Never fails: items with a bad vertex index are skipped, a missing layer draws
+  // with pen 11 and text colour entry 0. Returns true.
+  bool Draw(DrawingContext& dc, const RegionDrawing& how);
+  void DrawSymbols(DrawingContext& dc, const RegionDrawing& how);
+  void DrawStairs(DrawingContext& dc, const RegionDrawing& how);
+  void DrawSecondSymbols(DrawingContext& dc, const RegionDrawing& how);
+  void DrawCeilingHeightLabels(DrawingContext& dc, const RegionDrawing& how, Color colour, int pen);
+  void DrawFalseCeilingLabels(DrawingContext& dc, const RegionDrawing& how, Color colour, int pen);
+  void DrawFloorLevelLabels(DrawingContext& dc, const RegionDrawing& how, Color colour, int pen);
+  void DrawTexts(DrawingContext& dc, const RegionDrawing& how);
+  void DrawSecondTexts(DrawingContext& dc, const RegionDrawing& how);
+  void DrawThirdTexts(DrawingContext& dc, const RegionDrawing& how);
 
   void Serialize(Archive& ar) override;
 

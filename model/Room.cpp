@@ -50,8 +50,8 @@ CRoom& CRoom::operator=(const CRoom& source) {
   m_nLinkIndex = source.m_nLinkIndex;
   m_strName = source.m_strName;
   m_nSaved = source.m_nSaved;
-  m_nCopied1 = source.m_nCopied1;
-  m_nCopied2 = source.m_nCopied2;
+  m_nPickedRegion = source.m_nPickedRegion;
+  m_nAttributeCompleteness = source.m_nAttributeCompleteness;
   m_labelPoint.Copy(source.m_labelPoint);
   m_nameLabelPosition.Copy(source.m_nameLabelPosition);
   for (const CRegion* region : source.m_regions) {

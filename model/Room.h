@@ -63,8 +63,10 @@ class CRoom : public Persistent {
   std::string m_strName;
   std::string m_strFloorCovering;
   std::string m_strFloor;
-  int m_nCopied1 = 0;
-  int m_nCopied2 = 0;
+  // Copied with the room, never stored: the region drawn with the thick pen (-1 none) and how
+  // many of the room's attributes are filled in (0 none, 1 some, 2 all required).
+  int m_nPickedRegion = -1;
+  int m_nAttributeCompleteness = 0;
   CRoomArray* m_pRooms = nullptr;  // the document's room list
   CRegionArray m_regions;
   CPrecisionPointPlusArray m_path;
