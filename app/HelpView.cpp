@@ -9,11 +9,11 @@
 #include "app/KOVApp.h"
 #include "app/RibbonGalleries.h"
 #include "app/SplitterFrame.h"
+#include "model/ColourScheme.h"
 #include "model/KOVDoc.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Settings.h"
-#include "view/ColourScheme.h"
 #include "view/KOVView.h"
 
 namespace {

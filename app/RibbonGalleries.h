@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/Category.h"
+#include "model/ColourScheme.h"
 #include "model/Symbol.h"
-#include "view/ColourScheme.h"
 
 class CKOVDoc;
 class CRibbonManager;

@@ -74,6 +74,7 @@ bool CSplitterFrame::OnCreateClient() {
   setCentralWidget(m_pSplitter);
   SetMainViews(m_pView, m_pHelpView);
   SetViewHost(m_pView);
+  m_pView->DefineCommands(m_commands);
   m_pView->setFocus();
 
   for (int i = 0; i < 9; ++i) ShowDialogPane(m_panes[i], nullptr, 0, kFirstDialogPaneId + i);

@@ -117,8 +117,9 @@ TEST_F(Startup, OpenSaveAndSaveAsThroughTheFileDialogs) {
   EXPECT_EQ(Doc().GetPathName(), other);
   EXPECT_EQ(Doc().m_rooms.GetAt(0)->m_strName, "Lounge");
 
-  // A cancelled file dialog changes nothing.
-  prompts.ExpectFile("");
+  // A cancelled file dialog changes nothing. (Setting the view up for the opened drawing marks
+  // it changed, so the question comes first.)
+  prompts.Expect("Save changes to other.kov?", PromptResult::no).ExpectFile("");
   EXPECT_FALSE(Frame().FileOpen());
   EXPECT_EQ(Doc().GetPathName(), other);
 }

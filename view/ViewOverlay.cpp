@@ -1,0 +1,226 @@
+// The marks drawn straight on the window after every paint: the cursor cross, the zoom and pan
+// marks, the zoom-window rubber rectangle, the measuring line and the bearing arrow. Each one
+// records the window area it covered so that the next mouse move restores only that area.
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "model/Geometry.h"
+#include "model/Line.h"
+#include "view/KOVView.h"
+#include "view/QueryDlg.h"
+
+namespace {
+
+int ToPixel(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+int Offset(int v, int d) {
+  const std::int64_t r = static_cast<std::int64_t>(v) + d;
+  return r > INT_MAX ? INT_MAX : (r < INT_MIN ? INT_MIN : static_cast<int>(r));
+}
+
+CPrecisionPoint PanOf(const CKOVDoc& doc) {
+  return doc.m_pPanPoint ? *doc.m_pPanPoint : CPrecisionPoint();
+}
+
+bool IsCrossStep(int step) {
+  switch (step) {
+    case 0:
+    case 32:
+    case 41:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 51:
+    case 63:
+    case 69:
+    case 70:
+    case 71:
+    case 72:
+    case 76:
+    case 80:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsBearingStep(int step) {
+  return step == 22 || step == 23 || step == 34 || step == 49 || step == 50 || step == 61;
+}
+
+ScreenRect Grown(const ScreenPoint& a, const ScreenPoint& b, int by) {
+  return ScreenRect{Offset(std::min(a.x, b.x), -by), Offset(std::min(a.y, b.y), -by), Offset(std::max(a.x, b.x), by),
+                    Offset(std::max(a.y, b.y), by)};
+}
+
+}  // namespace
+
+void CKOVView::DrawOverlay(DrawingContext& dc) {
+  if (m_pDoc == nullptr) return;
+  const CKOVDoc& doc = *m_pDoc;
+  const int step = m_nPromptStep;
+
+  int pen = 2;
+  if (step == 5) {
+    pen = 15;
+  } else if (IsBearingStep(step) && m_dBaseBearing >= 1e-6 && m_dBaseBearing <= 359.999999) {
+    pen = 0;
+  }
+  const Pen previousPen = dc.SelectPen(m_pens[pen]);
+  if (step == 5) dc.SetBackgroundMode(BackgroundMode::transparent);
+
+  auto cross = [&] {
+    const int x = m_cursor.x;
+    const int y = m_cursor.y;
+    dc.MoveTo(Offset(x, -5), y);
+    dc.LineTo(Offset(x, 5), y);
+    dc.MoveTo(x, Offset(y, -5));
+    dc.LineTo(x, Offset(y, 5));
+  };
+  auto markRect = [&] {
+    m_overlayRect =
+        ScreenRect{Offset(m_cursor.x, -5), Offset(m_cursor.y, 6), Offset(m_cursor.x, 6), Offset(m_cursor.y, -5)};
+  };
+
+  if (IsCrossStep(step)) {
+    if (doc.m_bGridSnap) {
+      CPrecisionPoint world;
+      ScreenToWorld(m_cursor, world);
+      world.x = SnapToSpacing(world.x, doc.m_dMajorGrid);
+      world.y = SnapToSpacing(world.y, doc.m_dMajorGrid);
+      WorldToScreen(world, m_cursor);
+    }
+    cross();
+    markRect();
+  } else if (step == 2) {
+    const int x = m_cursor.x;
+    const int y = m_cursor.y;
+    dc.MoveTo(Offset(x, -5), Offset(y, -5));
+    dc.LineTo(Offset(x, 5), Offset(y, -5));
+    dc.LineTo(Offset(x, -5), Offset(y, 5));
+    dc.LineTo(Offset(x, 5), Offset(y, 5));
+    markRect();
+  } else if (step == 3) {
+    const int x = m_cursor.x;
+    const int y = m_cursor.y;
+    dc.MoveTo(x, Offset(y, -5));
+    dc.LineTo(Offset(x, 5), y);
+    dc.LineTo(x, Offset(y, 5));
+    dc.LineTo(Offset(x, -5), y);
+    dc.LineTo(x, Offset(y, -5));
+    markRect();
+  } else if (step == 4) {
+    if (m_anchor.x < 1) {
+      cross();
+      markRect();
+    } else {
+      const ScreenPoint a = m_anchor;
+      const ScreenPoint c = m_cursor;
+      dc.Polyline({a, {a.x, c.y}, c, {c.x, a.y}, a});
+      m_overlayRect = Grown(a, c, 1);
+    }
+  } else if (step == 5) {
+    const ScreenPoint kept = m_cursor;
+    ScreenPoint snapped = m_cursor;
+    GetSnappedCursorScreenPoint(snapped);
+    m_cursor = snapped;
+    const int w = WindowWidth();
+    const int h = WindowHeight();
+    const bool nearEdge = m_cursor.x < 2 || m_cursor.x > w - 2 || m_cursor.y < 2 || m_cursor.y > h - 2;
+    if (!nearEdge) {
+      if (!m_pQueryFirstPoint || IsUnsetPoint(*m_pQueryFirstPoint)) {
+        cross();
+        markRect();
+      } else {
+        const CPrecisionPoint& first = *m_pQueryFirstPoint;
+        WorldToScreen(first, m_anchor);
+        if (m_nSnapMode == 2) {
+          CPrecisionPoint at;
+          ScreenToWorld(m_cursor, at);
+          if (std::unique_ptr<CLine> wall = FindWallNearPoint(at)) {
+            CLine extended(*wall);
+            extended.ExtendFrom(*wall, 1000.0, 0);
+            // Only a foot that lies on the extended wall moves the cursor; without one the
+            // cursor stays where the snapping put it.
+            const double dx = extended.m_end.x - extended.m_start.x;
+            const double dy = extended.m_end.y - extended.m_start.y;
+            const double t =
+                ((first.x - extended.m_start.x) * dx + (first.y - extended.m_start.y) * dy) / (dx * dx + dy * dy);
+            if (t >= 0.0 && t <= 1.0) WorldToScreen(extended.PerpendicularFootOnSegment(first), m_cursor);
+          }
+        } else if (m_nSnapMode == 3) {
+          PickSymbolByGrip(0);
+          if (!IsUnsetPoint(m_gripPoint)) WorldToScreen(m_gripPoint, m_cursor);
+        }
+
+        // The line starts where it enters the visible part of the window (below the query pane).
+        const double top = (m_pQueryDlg && m_pQueryDlg->isVisible() ? m_pQueryDlg->height() : 0) + 2;
+        const CLine path(CPrecisionPoint(m_anchor.x, m_anchor.y, 0), CPrecisionPoint(m_cursor.x, m_cursor.y, 0));
+        const CLine edges[] = {
+            CLine(CPrecisionPoint(0, top, 0), CPrecisionPoint(w, top, 0)),
+            CLine(CPrecisionPoint(0, top, 0), CPrecisionPoint(0, h, 0)),
+            CLine(CPrecisionPoint(w, top, 0), CPrecisionPoint(w, h, 0)),
+            CLine(CPrecisionPoint(0, h, 0), CPrecisionPoint(w, h, 0)),
+        };
+        for (const CLine& edge : edges) {
+          CPrecisionPoint crossing;
+          if (path.Intersect(edge, &crossing)) {
+            m_anchor = ScreenPoint{ToPixel(crossing.x), ToPixel(crossing.y)};
+            break;
+          }
+        }
+
+        dc.MoveTo(m_anchor.x, m_anchor.y);
+        dc.LineTo(m_cursor.x, m_cursor.y);
+        m_overlayRect = Grown(m_anchor, m_cursor, 2);
+      }
+    }
+    m_cursor = kept;
+    dc.SetBackgroundMode(BackgroundMode::opaque);
+  } else if (step == 22 || step == 23 || step == 34 || step == 61) {
+    if (m_pCapturePoint) DrawBearingArrow(dc, *m_pCapturePoint);
+  } else if (step == 49 || step == 50) {
+    if (m_pCurrentRegion != nullptr && !m_pCurrentRegion->m_vertices.IsEmpty()) {
+      const CPrecisionPointArray& vertices = m_pCurrentRegion->m_vertices;
+      DrawBearingArrow(dc, *vertices.GetAt(step == 49 ? vertices.GetSize() - 1 : 0));
+    }
+  }
+
+  dc.SelectPen(previousPen);
+}
+
+void CKOVView::DrawBearingArrow(DrawingContext& dc, const CPrecisionPoint& at) {
+  if (m_pDoc == nullptr) return;
+  const CKOVDoc& doc = *m_pDoc;
+  const double scale = doc.m_dScale;
+  // The arrow grows with the zoom between two limits; NaN takes the lower one.
+  const double u = (scale > 30.0 ? 30.0 : (scale >= 3.0 ? scale : 3.0)) * 0.6;
+  const double length = 5.0 * u;
+  const CPrecisionPoint pan = PanOf(doc);
+  const int px = ToPixel(WindowWidth() / 2 - pan.x + at.x * scale);
+  const int py = ToPixel(WindowHeight() / 2 - pan.y - at.y * scale);
+
+  dc.Ellipse(Offset(px, -2), Offset(py, -2), Offset(px, 2), Offset(py, 2));
+
+  const double b = m_dBearing;
+  const ScreenPoint tip{ToPixel(px + length * SinDegrees(b) + 0.5), ToPixel(py + 0.5 - length * CosDegrees(b))};
+  dc.MoveTo(px, py);
+  dc.LineTo(tip.x, tip.y);
+  for (const double e : {150.0 - b, 210.0 - b}) {
+    dc.MoveTo(tip.x, tip.y);
+    dc.LineTo(ToPixel(tip.x - u * SinDegrees(e)), ToPixel(tip.y - u * CosDegrees(e)));
+  }
+
+  m_overlayRect = ScreenRect{ToPixel(px - length - 5), ToPixel(py + 1 + length + 5), ToPixel(px + 1 + length + 5),
+                             ToPixel(py - length - 5)};
+}

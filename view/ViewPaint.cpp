@@ -1,0 +1,407 @@
+// Painting the drawing view through two off-screen layers. The static layer holds everything
+// that changes seldom (background, grid, stations, every room but the one being worked on); the
+// composite is the static layer with the current region drawn on top, and it is what the window
+// shows. Code that changes the plan asks for the cheapest pass that brings the picture up to date
+// by setting one repaint flag: rebuild (everything) > region changed (patch the static layer for
+// a new current region) > recomposite (current region over the static layer) > overlay repaint
+// (cursor marks only). A reading during capture thus repaints one region, not the plan.
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "app/KOVApp.h"
+#include "app/SplitterFrame.h"
+#include "platform/core/Text.h"
+#include "platform/gui/QtDrawingContext.h"
+#include "view/KOVView.h"
+
+namespace {
+
+constexpr int kBackupTimer = 1;
+
+QRect NormalisedRect(const ScreenRect& r) {
+  const int left = std::min(r.left, r.right);
+  const int right = std::max(r.left, r.right);
+  const int top = std::min(r.top, r.bottom);
+  const int bottom = std::max(r.top, r.bottom);
+  // The overlay rectangle's far edges are drawn on, so they are included.
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+}  // namespace
+
+// --- Repaint requests ---------------------------------------------------------------------------
+
+void CKOVView::InvalidateAll() {
+  m_bRebuild = true;
+  update();
+}
+
+void CKOVView::InvalidateAllAndHighlight() {
+  if (m_pDoc != nullptr) m_pDoc->m_bHighlightRequest = 1;
+  m_bRebuild = true;
+  update();
+  m_bRecomposite = true;
+  update();
+}
+
+namespace {
+
+// The coordinates of the selected vertex (or of the selected side's midpoint) of a region being
+// edited, for the left pane; empty when there is nothing to show.
+std::string SelectionCoordinates(const CRegion* region) {
+  if (region == nullptr || region->m_nState != 3 || region->m_nSelectedItem < 0) return {};
+  const CPrecisionPointArray& v = region->m_vertices;
+  const int i = region->m_nSelectedItem;
+  if (i >= v.GetSize()) return {};
+  double x = v.GetAt(i)->x;
+  double y = v.GetAt(i)->y;
+  if (region->m_nSideFlag == 1) {
+    const CPrecisionPoint* next = v.GetAt(i + 1 < v.GetSize() ? i + 1 : 0);
+    x = (x + next->x) / 2.0;
+    y = (y + next->y) / 2.0;
+  }
+  return FormatC("%.3f , %.3f", x, y);
+}
+
+}  // namespace
+
+void CKOVView::ShowSelectionAndRepaint() {
+  const std::string text = SelectionCoordinates(m_pCurrentRegion);
+  if (!text.empty()) ShowCoordinates(text);
+  m_bRecomposite = true;
+  update();
+}
+
+void CKOVView::ShowSelectionAndRedrawRegion() {
+  const std::string text = SelectionCoordinates(m_pCurrentRegion);
+  if (!text.empty()) ShowCoordinates(text);
+  m_bRegionChanged = true;
+  update();
+}
+
+void CKOVView::RepaintOverlay() {
+  m_bOverlayRepaint = true;
+  update();
+}
+
+// --- The paint -----------------------------------------------------------------------------------
+
+void CKOVView::StartBackupTimer() {
+  if (m_pDoc == nullptr) return;
+  m_timers.SetTimer(kBackupTimer, m_pDoc->GetBackupInterval(), [this](int) {
+    if (m_pDoc != nullptr) m_pDoc->OnBackupTimer(m_nPromptStep);
+  });
+}
+
+void CKOVView::OnDraw() {
+  if (!m_bDrawingAllowed || m_pDoc == nullptr) return;
+
+  // The room being worked on is left out of the static layer; choosing a symbol or stairs to
+  // edit keeps the room that was left out.
+  const bool choosingItem =
+      m_nPromptStep == 43 || m_nPromptStep == 44 || m_nSavedPromptStep2 == 43 || m_nSavedPromptStep2 == 44;
+  if (m_pCurrentRegion != nullptr) {
+    if (!choosingItem) m_pDoc->m_nExcludedRooms[0] = GetRoomIndex(m_pCurrentRegion);
+  } else {
+    m_pDoc->m_nExcludedRooms[0] = -1;
+  }
+
+  if (!m_bBackupTimerStarted) {
+    StartBackupTimer();
+    m_nDeferredBackupTicks = 0;
+    m_bBackupTimerStarted = true;
+  }
+  // A backup that fell during a capture step runs once the step is over.
+  if (m_nPromptStep == 0 && m_nDeferredBackupTicks > 0) {
+    PostMessageTo(this, WM_TIMER, kBackupTimer, 0);
+    m_nDeferredBackupTicks = 0;
+  }
+
+  m_nWindowWidth = width();
+  m_nWindowHeight = height();
+  if (m_nWindowWidth <= 0 || m_nWindowHeight <= 0) return;
+  if (!m_bRebuild && !m_bRecomposite && !m_bOverlayRepaint && !m_bRegionChanged) m_bRecomposite = true;
+
+  if (m_nBitmapWidth != m_nWindowWidth || m_nBitmapHeight != m_nWindowHeight || m_bRebuild) {
+    if (m_nBitmapWidth != m_nWindowWidth || m_nBitmapHeight != m_nWindowHeight || m_staticBitmap.isNull()) {
+      m_nBitmapWidth = m_nWindowWidth;
+      m_nBitmapHeight = m_nWindowHeight;
+      m_compositeBitmap = QImage(m_nBitmapWidth, m_nBitmapHeight, QImage::Format_RGB32);
+      m_staticBitmap = QImage(m_nBitmapWidth, m_nBitmapHeight, QImage::Format_RGB32);
+      m_windowImage = QImage(m_nBitmapWidth, m_nBitmapHeight, QImage::Format_RGB32);
+      m_windowImage.fill(Qt::black);
+    }
+    {
+      QtDrawingContext dc(m_staticBitmap);
+      DrawStaticPlan(dc);
+    }
+    m_bRecomposite = true;
+    m_bRebuild = false;
+  }
+
+  if (m_bRegionChanged && m_pCurrentRegion != nullptr) {
+    QtDrawingContext dc(m_staticBitmap);
+    if (m_pDoc->m_bHighlightRequest == 1) {
+      // Wipes the thick outline of a highlighted region.
+      const int state = m_pCurrentRegion->m_nState;
+      m_pCurrentRegion->m_nState = 6;
+      EraseCurrentRegion(dc);
+      m_pCurrentRegion->m_nState = state;
+      m_pDoc->m_bHighlightRequest = 0;
+    }
+    // The region that was current goes back into the static layer.
+    m_bPreviousRegionPass = true;
+    DrawCurrentRegions(dc);
+    // The item being edited in an open symbol or stairs pane stays highlighted in the
+    // composite only: its flag is cleared while the new current region is wiped.
+    CPlacedSymbol* symbol = nullptr;
+    CStair* stair = nullptr;
+    if (m_pNewSymbolDlg != nullptr && m_pNewSymbolDlg->isVisible())
+      for (CPlacedSymbol* s : m_pCurrentRegion->m_placedSymbols)
+        if (s->m_bHighlight != 0) {
+          symbol = s;
+          symbol->m_bHighlight = 0;
+          break;
+        }
+    if (m_pStairsDlg != nullptr && m_pStairsDlg->isVisible())
+      for (CStair* s : m_pCurrentRegion->m_stairs)
+        if (s->m_bHighlight != 0) {
+          stair = s;
+          stair->m_bHighlight = 0;
+          break;
+        }
+    EraseCurrentRegion(dc);
+    if (symbol != nullptr) symbol->m_bHighlight = 1;
+    if (stair != nullptr) stair->m_bHighlight = 1;
+    m_bRegionChanged = false;
+    m_bRecomposite = true;
+  }
+
+  if (m_pDoc->m_bHighlightRequest != 0) {
+    QtDrawingContext dc(m_staticBitmap);
+    DrawSelectionHighlight(dc);
+    m_pDoc->m_bHighlightRequest = 0;
+    m_bRecomposite = true;
+  }
+
+  if (m_bRecomposite) {
+    {
+      QtDrawingContext dc(m_compositeBitmap);
+      FillBackground(dc);
+    }
+    CopyImage(m_compositeBitmap, QPoint(0, 0), m_staticBitmap,
+              QRect(m_compositeOffset.x, m_compositeOffset.y, m_nWindowWidth, m_nWindowHeight));
+    QtDrawingContext dc(m_compositeBitmap);
+    DrawCurrentRegions(dc);
+  }
+
+  if (m_bOverlayRepaint) {
+    // A click anywhere may have changed more than the overlay.
+    if (m_bLeftClickSeen) m_bRecomposite = true;
+    CopyImage(m_windowImage, m_compositeBitmap, NormalisedRect(m_overlayRect));
+    m_bOverlayRepaint = false;
+    m_bLeftClickSeen = false;
+  }
+
+  if (m_bRecomposite) {
+    CopyImage(m_windowImage, m_compositeBitmap, QRect(0, 0, m_nBitmapWidth, m_nBitmapHeight));
+    m_bRecomposite = false;
+    m_bOverlayRepaint = false;
+  }
+
+  {
+    QtDrawingContext dc(m_windowImage);
+    DrawOverlay(dc);
+  }
+
+  if (m_bFirstPaintPending) {
+    if (m_pApp != nullptr && m_pApp->m_QuickSymbolAtStartup == 1 && m_pQuickSymbolDlg == nullptr) {
+      if (CSplitterFrame* frame = m_pApp->MainFrame()) frame->Commands().Execute(ID_VIEW_QUICKSYMBOLDIALOG);
+    }
+    m_bFirstPaintPending = false;
+  }
+}
+
+void CKOVView::paintEvent(QPaintEvent* event) {
+  OnDraw();
+  QPainter painter(this);
+  if (m_windowImage.isNull() || m_windowImage.size() != size()) {
+    const Color& background = m_colours[15];
+    painter.fillRect(event->rect(), QColor(background.r, background.g, background.b));
+  }
+  if (!m_windowImage.isNull()) painter.drawImage(QPoint(0, 0), m_windowImage);
+}
+
+// --- Passes ----------------------------------------------------------------------------------------
+
+void CKOVView::FillBackground(DrawingContext& dc) {
+  const Pen pen{PenStyle::solid, 1, m_colours[15]};
+  const Brush brush{BrushStyle::solid, m_colours[15], 0};
+  const Pen oldPen = dc.SelectPen(pen);
+  const Brush oldBrush = dc.SelectBrush(brush);
+  dc.Rectangle(0, 0, m_nBitmapWidth + 1, m_nBitmapHeight + 1);
+  dc.SelectPen(oldPen);
+  dc.SelectBrush(oldBrush);
+}
+
+bool CKOVView::IsReferenceRoom(const CRoom* room) const {
+  return room != nullptr && room->m_strFloor == kXrefFloor;
+}
+
+void CKOVView::UseGreyScheme() {
+  ColourTable grey{};
+  SetGreyColourScheme(grey);
+  m_colours = grey;
+  CreateSchemeBrushes(m_brushes, m_colours);
+  CreateSchemePens(m_pens, m_colours);
+}
+
+void CKOVView::UseEraseSets() {
+  CreateErasePens(m_pens, m_colours);
+  CreateEraseBrushes(m_brushes, m_colours);
+}
+
+RegionDrawing CKOVView::RegionDrawingFor(bool showContents) const {
+  RegionDrawing how;
+  how.promptStep = m_nPromptStep;
+  how.savedPromptStep = m_nSavedPromptStep2;
+  how.pens = &m_pens;
+  how.brushes = &m_brushes;
+  how.colours = &m_colours;
+  how.showContents = showContents;
+  how.doc = m_pDoc;
+  if (m_pDoc != nullptr) {
+    how.panX = m_pDoc->m_pPanPoint ? m_pDoc->m_pPanPoint->x : 0.0;
+    how.panY = m_pDoc->m_pPanPoint ? m_pDoc->m_pPanPoint->y : 0.0;
+    how.scale = m_pDoc->m_dScale;
+  }
+  how.halfWidth = width() / 2;
+  how.halfHeight = height() / 2;
+  how.stairsColour = m_colours[8];
+  how.ceilingColour = m_colours[5];
+  how.falseCeilingColour = m_colours[8];
+  how.floorLevelColour = m_colours[7];
+  how.textsInBackground = false;
+  how.symbolPick = m_bSymbolPick;
+  // Symbol grips show while a symbol grip can be picked.
+  const int step = m_nPromptStep;
+  const bool gripStep = step == 30 || step == 31 || step == 33 || step == 35 || step == 39 || step == 60;
+  how.symbolGrips = (m_nSnapMode == 3 && gripStep) || (step == 5 && m_bSymbolGripPick);
+  how.showMidPoints = m_pApp == nullptr || m_pApp->m_ShowMidPoints != 0;
+  return how;
+}
+
+bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
+  dc.SetBackgroundMode(BackgroundMode::opaque);
+  DrawBackgroundAndGrid(dc, 1);
+  if (m_pDoc->m_nDisplayMode == 3) {
+    DrawStatic3D(dc);
+  } else if (m_pDoc->m_nDisplayMode == 1) {
+    DrawStations(dc);
+    const bool showContents = m_pDoc->m_bHideSymbols == 0;
+    const int count = m_pDoc->m_rooms.GetSize();
+    for (int i = 0; i < count; ++i) {
+      if (i == m_pDoc->m_nExcludedRooms[0] || i == m_pDoc->m_nExcludedRooms[1]) continue;
+      CRoom* room = m_pDoc->m_rooms.GetAt(i);
+      const bool grey = IsReferenceRoom(room);
+      if (grey) UseGreyScheme();
+      const RegionDrawing how = RegionDrawingFor(showContents);
+      room->Draw(dc, m_pens[13], m_colours[0], how.panX, how.panY, how.scale, how.halfWidth, how.halfHeight,
+                 [&dc, &how](CRegion& region) { return region.Draw(dc, how); });
+      if (grey) ApplyColourScheme();
+    }
+  }
+  return true;
+}
+
+void CKOVView::DrawRegionPass(DrawingContext& dc, CRegion& region, bool erase) {
+  CRoom* room = region.m_pOwner;
+  const bool grey = !erase && IsReferenceRoom(room);
+  if (grey) UseGreyScheme();
+  RegionDrawing how = RegionDrawingFor(erase || m_pDoc->m_bHideSymbols == 0 || !m_bHideSymbolsNow);
+  if (erase) {
+    how.stairsColour = how.ceilingColour = how.falseCeilingColour = how.floorLevelColour = m_colours[1];
+    how.textsInBackground = true;
+  }
+  region.Draw(dc, how);
+  if (room != nullptr) {
+    if (m_pDoc->m_bShowAttributes)
+      room->DrawAttributes(dc, how.panX, how.panY, how.scale, how.halfWidth, how.halfHeight,
+                           erase ? m_colours[15] : m_colours[0]);
+    if (erase || m_pDoc->m_bShowPaths)
+      room->DrawPath(dc, m_pens[13], how.panX, how.panY, how.scale, how.halfWidth, how.halfHeight);
+  }
+  if (grey) ApplyColourScheme();
+}
+
+namespace {
+
+// The regions a current-region pass draws: the previous current region once after a change of
+// current region, otherwise the current one; and the second region when two are shown.
+std::vector<CRegion*> PassRegions(CRegion* current, CRegion* previous, CRegion* second, bool& previousPass,
+                                  bool twoShown) {
+  std::vector<CRegion*> regions;
+  CRegion* first = previousPass ? previous : current;
+  previousPass = false;
+  if (first != nullptr) regions.push_back(first);
+  if (twoShown && second != nullptr) regions.push_back(second);
+  return regions;
+}
+
+}  // namespace
+
+void CKOVView::DrawCurrentRegions(DrawingContext& dc) {
+  if (m_pDoc->m_nDisplayMode == 3) {
+    m_bPreviousRegionPass = false;
+    Draw3DWireframe(dc);
+    return;
+  }
+  const std::vector<CRegion*> regions =
+      PassRegions(m_pCurrentRegion, m_pPreviousRegion, m_pSecondRegion, m_bPreviousRegionPass, m_bTwoRegionsShown);
+  if (m_pDoc->m_nDisplayMode != 1) return;
+  for (CRegion* region : regions) DrawRegionPass(dc, *region, false);
+  // A path being captured belongs to the last room.
+  if (m_nMode == 3 && m_pDoc->m_bShowPaths && !m_pDoc->m_rooms.IsEmpty()) {
+    const RegionDrawing how = RegionDrawingFor(true);
+    m_pDoc->m_rooms.GetAt(m_pDoc->m_rooms.GetSize() - 1)
+        ->DrawPath(dc, m_pens[13], how.panX, how.panY, how.scale, how.halfWidth, how.halfHeight);
+  }
+}
+
+void CKOVView::EraseCurrentRegion(DrawingContext& dc) {
+  const std::vector<CRegion*> regions =
+      PassRegions(m_pCurrentRegion, m_pPreviousRegion, m_pSecondRegion, m_bPreviousRegionPass, m_bTwoRegionsShown);
+  UseEraseSets();
+  if (m_pDoc->m_nDisplayMode == 1) {
+    for (CRegion* region : regions) DrawRegionPass(dc, *region, true);
+    if (m_nMode == 3 && !m_pDoc->m_rooms.IsEmpty()) {
+      const RegionDrawing how = RegionDrawingFor(true);
+      m_pDoc->m_rooms.GetAt(m_pDoc->m_rooms.GetSize() - 1)
+          ->DrawPath(dc, m_pens[13], how.panX, how.panY, how.scale, how.halfWidth, how.halfHeight);
+    }
+  } else if (m_pDoc->m_nDisplayMode == 3) {
+    Draw3DWireframe(dc);
+  }
+  ApplyColourScheme();
+}
+
+void CKOVView::DrawSelectionHighlight(DrawingContext& dc) {
+  if (m_pDoc->m_nDisplayMode != 1) return;
+  for (CRoom* room : m_pDoc->m_rooms) {
+    CRegion* region = room->FirstRegion();
+    if (region == nullptr || region->m_nSelected != 1) continue;
+    if (region->m_nState != 6) {
+      // Wipes the thick outline, then draws the thin one in the layer colours.
+      region->m_nState = 6;
+      UseEraseSets();
+      region->Draw(dc, RegionDrawingFor(false));
+      ApplyColourScheme();
+      region->m_nState = 0;
+      region->Draw(dc, RegionDrawingFor(false));
+    } else {
+      region->Draw(dc, RegionDrawingFor(false));
+    }
+    region->m_nSelected = 0;
+  }
+}

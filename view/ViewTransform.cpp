@@ -1,0 +1,586 @@
+// World-to-screen transform, zoom, pan, the zoom history and snapping of the cursor.
+//
+// A plan point (x, y) is at window pixel (W/2 - pan.x + scale * x, H/2 - pan.y - scale * y),
+// truncated toward zero; scale and pan live in the document so that a drawing reopens where it
+// was left. Conversions to window pixels saturate at the int range: a zoom onto a tiny wall can
+// put far-away plan points billions of pixels off the window, and those must stay harmless.
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+
+#include "platform/core/Prompt.h"
+#include "view/KOVView.h"
+#include "view/SelectRoomsDlg.h"
+
+namespace {
+
+constexpr int kEscapeKey = 0x1B;
+constexpr double kDefaultScale = 10.0;
+constexpr double kMinZoom = 0.01;
+constexpr double kMaxZoom = 1000.0;
+constexpr char kZoomToRoomMessage[] = "Move the cursor to the room that you want to zoom to.";
+constexpr char kNeedRoomMessage[] = "File must contain a room";
+constexpr char kNoPlaneMessage[] = "There is no selected plane";
+
+// A window coordinate from a plan computation: truncated toward zero, clamped to the int range,
+// and 0 for a value that is not a number.
+int SaturateToInt(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double lo = std::numeric_limits<int>::min();
+  constexpr double hi = std::numeric_limits<int>::max();
+  if (v <= lo) return std::numeric_limits<int>::min();
+  if (v >= hi) return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
+
+// The scale the transform divides by: a scale that is not a positive finite number counts as the
+// default of a new drawing.
+double UsableScale(const CKOVDoc* doc) {
+  const double s = doc != nullptr ? doc->m_dScale : kDefaultScale;
+  return std::isfinite(s) && s > 0.0 ? s : kDefaultScale;
+}
+
+double PanX(const CKOVDoc* doc) {
+  return doc != nullptr && doc->m_pPanPoint ? doc->m_pPanPoint->x : 0.0;
+}
+double PanY(const CKOVDoc* doc) {
+  return doc != nullptr && doc->m_pPanPoint ? doc->m_pPanPoint->y : 0.0;
+}
+
+// The document's pan point, made when a damaged document has none.
+CPrecisionPoint& PanPoint(CKOVDoc& doc) {
+  if (!doc.m_pPanPoint) doc.m_pPanPoint = std::make_unique<CPrecisionPoint>();
+  return *doc.m_pPanPoint;
+}
+
+int SaturatingAdd(int a, int b) {
+  return SaturateToInt(static_cast<double>(a) + static_cast<double>(b));
+}
+
+bool IsOneOf(int value, std::initializer_list<int> values) {
+  for (int v : values)
+    if (v == value) return true;
+  return false;
+}
+
+// Whether the first region of some room has a wall (the perpendicular snap looks at those).
+bool HasAnyWall(const CKOVDoc& doc) {
+  for (const CRoom* room : doc.m_rooms) {
+    const CRegion* region = room->FirstRegion();
+    if (region != nullptr && region->m_vertices.GetSize() >= 2) return true;
+  }
+  return false;
+}
+
+// While the select-rooms pane chooses rooms by a crossing window, the zoom window's rectangle
+// selects rooms instead of zooming.
+bool CrossingSelection(const CKOVView& view) {
+  return view.m_pSelectRoomsDlg != nullptr && view.m_pSelectRoomsDlg->m_nSelectionKind == CSelectRoomsDlg::kByCrossing;
+}
+
+// The crossing selection: the first region of every room (not on the reference floor) with a
+// vertex strictly inside the zoom-window rectangle is marked as selected.
+void SelectRoomsInWindow(CKOVView& view) {
+  CKOVDoc* doc = view.GetDocument();
+  if (doc == nullptr) return;
+  const int left = std::min(view.m_anchor.x, view.m_zoomCorner2.x);
+  const int right = std::max(view.m_anchor.x, view.m_zoomCorner2.x);
+  const int top = std::min(view.m_anchor.y, view.m_zoomCorner2.y);
+  const int bottom = std::max(view.m_anchor.y, view.m_zoomCorner2.y);
+  for (CRoom* room : doc->m_rooms) {
+    CRegion* region = room->FirstRegion();
+    if (region == nullptr || room->m_strFloor == kXrefFloor) continue;
+    for (const CPrecisionPoint* v : region->m_vertices) {
+      ScreenPoint s;
+      view.WorldToScreen(*v, s);
+      if (s.x > left && s.x < right && s.y > top && s.y < bottom) {
+        region->m_nState = 6;
+        region->m_nSelected = 1;
+        break;
+      }
+    }
+  }
+  view.InvalidateAllAndHighlight();
+}
+
+}  // namespace
+
+double SnapToSpacing(double value, double spacing) {
+  if (!std::isfinite(spacing) || spacing <= 0.0) return value;
+  const double v = value / spacing;
+  // A spacing so fine that the count of steps overflows leaves the value too.
+  if (!std::isfinite(v)) return value;
+  const double t = std::trunc(v);
+  if (std::fabs(v) - std::fabs(t) < 0.5) return t * spacing;
+  return v >= 0.0 ? (t + 1.0) * spacing : (t - 1.0) * spacing;
+}
+
+// --- The transform ------------------------------------------------------------------------
+
+void CKOVView::WorldToScreen(const CPrecisionPoint& world, ScreenPoint& screen) const {
+  const double scale = UsableScale(m_pDoc);
+  screen.x = SaturateToInt((WindowWidth() / 2 - PanX(m_pDoc)) + scale * world.x);
+  screen.y = SaturateToInt((WindowHeight() / 2 - PanY(m_pDoc)) - scale * world.y);
+}
+
+void CKOVView::ScreenToWorld(const ScreenPoint& screen, CPrecisionPoint& world) const {
+  ScreenToWorldKeepZ(screen, world);
+  world.z = 0.0;
+}
+
+void CKOVView::ScreenToWorld(const ScreenPoint& window, double& x, double& y) {
+  CPrecisionPoint p;
+  ScreenToWorld(window, p);
+  x = p.x;
+  y = p.y;
+}
+
+void CKOVView::ScreenToWorldKeepZ(const ScreenPoint& screen, CPrecisionPoint& world) const {
+  const double scale = UsableScale(m_pDoc);
+  world.x = (screen.x - (WindowWidth() / 2 - PanX(m_pDoc))) / scale;
+  world.y = ((WindowHeight() / 2 - PanY(m_pDoc)) - screen.y) / scale;
+}
+
+// --- Zoom ---------------------------------------------------------------------------------
+
+void CKOVView::SetZoom(double scale) {
+  if (m_pDoc == nullptr || std::isnan(scale)) return;
+  if (scale > kMaxZoom)
+    scale = kMaxZoom;
+  else if (scale < kMinZoom)
+    scale = kMinZoom;
+  const double old = UsableScale(m_pDoc);
+  // The plan point under the cursor stays under it.
+  const double h = static_cast<double>(WindowWidth() / 2) - m_cursor.x;
+  const double l = static_cast<double>(WindowHeight() / 2) - m_cursor.y;
+  CPrecisionPoint& pan = PanPoint(*m_pDoc);
+  pan.x = scale * ((pan.x - h) / old) + h;
+  pan.y = scale * ((pan.y - l) / old) + l;
+  m_pDoc->m_dScale = scale;
+}
+
+void CKOVView::ZoomTo(int kind) {
+  if (m_pDoc == nullptr) return;
+  CPrecisionPoint min(0.0, 0.0), max(0.0, 0.0);
+  const int display = m_pDoc->m_nDisplayMode;
+  const bool threeD = display == 3;
+  if (threeD) {
+    if (kind == 1) Get3DExtents(min, max);
+  } else if (display == 2) {
+    if (kind == 1) {
+      GetElevationExtents(min, max);
+    } else {
+      // The region whose wall is the selected plane line.
+      CRegion* found = nullptr;
+      if (m_pDoc->m_pPlaneLine) {
+        const CLine& plane = *m_pDoc->m_pPlaneLine;
+        for (CRoom* room : m_pDoc->m_rooms) {
+          for (CRegion* region : room->m_regions) {
+            const CPrecisionPointArray& v = region->m_vertices;
+            for (int i = 0; i + 1 < v.GetSize() && found == nullptr; ++i)
+              if (v.GetAt(i)->IsEqual(plane.m_start) && v.GetAt(i + 1)->IsEqual(plane.m_end)) found = region;
+            if (found != nullptr) break;
+          }
+          if (found != nullptr) break;
+        }
+      }
+      if (found == nullptr || found->m_pOwner == nullptr) {
+        ShowMessage(kNoPlaneMessage);
+        return;
+      }
+      m_pPreviousRegion = m_pCurrentRegion;
+      m_pCurrentRegion = found;
+      GetRoomElevationExtents(*found->m_pOwner, min, max);
+    }
+  } else {
+    switch (kind) {
+      case 1:
+        GetPlanExtents(min, max);
+        break;
+      case 2: {
+        // In capture and placement modes the room worked on is meant, not the one under the cursor.
+        if (!IsOneOf(m_nMode, {2, 7, 8, 24, 25}) && FindRoomAtCursorRegion() == nullptr) {
+          ShowMessage(kZoomToRoomMessage);
+          return;
+        }
+        if (m_pCurrentRegion == nullptr || m_pCurrentRegion->m_pOwner == nullptr) {
+          ShowMessage(kZoomToRoomMessage);
+          return;
+        }
+        GetRoomExtents(*m_pCurrentRegion->m_pOwner, min, max);
+        break;
+      }
+      case 3: {
+        CPrecisionPoint a, b;
+        ScreenToWorld(m_anchor, a);
+        ScreenToWorld(m_zoomCorner2, b);
+        min = CPrecisionPoint(std::fmin(a.x, b.x), std::fmin(a.y, b.y));
+        max = CPrecisionPoint(std::fmax(a.x, b.x), std::fmax(a.y, b.y));
+        break;
+      }
+      case 4: {
+        CRegion* region = FindRoomAtCursorRegion();
+        if (region == nullptr || region->m_vertices.GetSize() < 2) {
+          ShowMessage(kNeedRoomMessage);
+          return;
+        }
+        const int last = region->m_vertices.GetSize() - 1;
+        if (m_nPromptStep == 49)
+          region->m_nSelectedItem = last;
+        else
+          NearestWall();
+        // A wall is known by its end vertex.
+        const int wall = std::clamp(region->m_nSelectedItem, 1, last);
+        const CPrecisionPoint& p = *region->m_vertices.GetAt(wall - 1);
+        const CPrecisionPoint& q = *region->m_vertices.GetAt(wall);
+        min = CPrecisionPoint(std::fmin(p.x, q.x), std::fmin(p.y, q.y));
+        max = CPrecisionPoint(std::fmax(p.x, q.x), std::fmax(p.y, q.y));
+        break;
+      }
+      case 5:
+        if (!m_pDoc->m_rooms.IsEmpty()) GetPathExtents(*m_pDoc->m_rooms.GetLast(), min, max);
+        break;
+      default:
+        break;
+    }
+  }
+
+  const int halfW = WindowWidth() / 2;
+  const int halfH = WindowHeight() / 2;
+  const double dx = max.x - min.x;
+  const double dy = max.y - min.y;
+  double f = dx == 0.0 ? 0.0 : std::fabs((WindowWidth() - 10) / dx);
+  double e = dy == 0.0 ? 0.0 : std::fabs((WindowHeight() - 15) / dy);
+  const bool fit3D = threeD && kind == 1;
+  if (fit3D) {
+    // The 3D extents are pixels at the current scale.
+    f *= UsableScale(m_pDoc);
+    e *= UsableScale(m_pDoc);
+  }
+  if (std::fabs(f) < 1e-5) f = e;
+  if (std::fabs(e) < 1e-5) e = f;
+  if (std::fabs(f) < 1e-5 && std::fabs(e) < 1e-5) return;
+  const double scale = 0.9 * std::min(f, e);
+  // A box with a coordinate that is not a number, or too small for a finite scale, changes nothing.
+  if (!std::isfinite(scale) || scale <= 0.0) return;
+  m_pDoc->m_dScale = scale;
+  m_pDoc->SetModifiedFlag();
+  const double cx = min.x / 2 + max.x / 2;
+  const double cy = min.y / 2 + max.y / 2;
+  // The centre lands 3 pixels left of and 5 pixels above the window centre.
+  CPrecisionPoint& pan = PanPoint(*m_pDoc);
+  pan.x = static_cast<double>(SaturateToInt(cx * scale + halfW)) + 3 - halfW;
+  pan.y = static_cast<double>(SaturateToInt(halfH - cy * scale + 5.0)) - halfH;
+  if (fit3D) {
+    CPrecisionPoint min3, max3;
+    Get3DExtents(min3, max3);
+    const double cx3 = min3.x / 2 + max3.x / 2;
+    const double cy3 = min3.y / 2 + max3.y / 2;
+    m_pDoc->m_n3DOffsetX = SaturateToInt(halfW - static_cast<double>(SaturateToInt(cx3)));
+    m_pDoc->m_n3DOffsetY = SaturateToInt(halfH - static_cast<double>(SaturateToInt(cy3)));
+  }
+  InvalidateAll();
+}
+
+void CKOVView::PushScreenView() {
+  CPrecisionPoint first, second;
+  ScreenToWorld(ScreenPoint{0, 0}, first);
+  ScreenToWorld(ScreenPoint{WindowWidth(), WindowHeight()}, second);
+  m_zoomHistory.Add(std::make_unique<CScreenView>(first, second));
+}
+
+void CKOVView::OnZoomToFit() {
+  ZoomTo(1);
+  PushScreenView();
+}
+
+void CKOVView::OnViewZoomPrevious() {
+  const int n = m_zoomHistory.GetSize();
+  if (n == 0) return;
+  // The window used stays in the history, so repeating walks back and stops at the oldest.
+  int used = 0;
+  if (n >= 2) {
+    m_zoomHistory.DeleteAt(n - 1);
+    used = n - 2;
+  }
+  const CScreenView* view = m_zoomHistory.GetAt(used);
+  WorldToScreen(*view->m_pFirst, m_anchor);
+  WorldToScreen(*view->m_pSecond, m_zoomCorner2);
+  ZoomTo(3);
+  RepaintOverlay();
+}
+
+void CKOVView::OnViewZoomToFitRoom() {
+  ZoomTo(2);
+}
+
+void CKOVView::OnViewZoomToFitWall() {
+  ZoomTo(4);
+}
+
+void CKOVView::OnZoomToPath() {
+  ZoomTo(5);
+}
+
+// --- Realtime zoom and pan, zoom window --------------------------------------------------
+
+void CKOVView::OnViewZoomToWindow() {
+  if (m_nMode == 14 || m_nMode == 15) {
+    m_anchor.x = -1;
+    SetMode(16);
+  } else if (m_nMode == 16 && !CrossingSelection(*this)) {
+    RestoreMode2();
+    m_bZoomWindowToggle = false;
+  } else {
+    m_anchor.x = -1;
+    SetMode(16);
+    m_bZoomWindowToggle = !m_bZoomWindowToggle;
+  }
+  RepaintOverlay();
+}
+
+void CKOVView::OnZoomMode() {
+  if (m_nMode == 15 || m_nMode == 16) {
+    SetMode(14);
+  } else if (m_nMode == 14) {
+    RestoreMode2();
+    PushScreenView();
+  } else {
+    SaveMode2();
+    SetMode(14);
+  }
+  RepaintOverlay();
+}
+
+void CKOVView::OnPanMode() {
+  if (m_nMode == 14 || m_nMode == 16) {
+    SetMode(15);
+  } else if (m_nMode == 15) {
+    RestoreMode2();
+    PushScreenView();
+    m_bPanFlag = false;
+  } else {
+    SaveMode2();
+    SetMode(15);
+  }
+  RepaintOverlay();
+}
+
+bool CKOVView::ZoomPanMouseMove(int, const ScreenPoint& point) {
+  switch (m_nPromptStep) {
+    case 2:
+      m_realtimeZoomStart = point;
+      m_dRealtimeZoomScale = m_pDoc != nullptr ? m_pDoc->m_dScale : kDefaultScale;
+      return true;
+    case 3:
+      m_cursor = point;
+      m_bPanFlag = true;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CKOVView::ZoomPanDrag(int buttons, const ScreenPoint& point) {
+  switch (m_nPromptStep) {
+    case 2:
+      if (buttons == MK_LBUTTON) {
+        const double s0 = m_dRealtimeZoomScale;
+        const double scale = s0 + (m_realtimeZoomStart.y - point.y) / 10.0 * (s0 / 15);
+        if (scale > 0.0 && scale < 10000.0) {
+          SetZoom(scale);
+          InvalidateAll();
+        }
+      }
+      return true;
+    case 3:
+      // The pan itself is the drag pan of the mouse-move handler.
+      return true;
+    case 4:
+      if (m_anchor.x > 0) {
+        m_cursor = point;
+        RepaintOverlay();
+      }
+      return true;
+    case 5:
+      if (m_pQueryFirstPoint && !IsUnsetPoint(*m_pQueryFirstPoint)) {
+        m_cursor = point;
+        RepaintOverlay();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CKOVView::ZoomPanKey(int virtualKey) {
+  if (m_nPromptStep != 2 && m_nPromptStep != 3) return false;
+  if (virtualKey != kEscapeKey) return false;
+  const bool panning = m_nPromptStep == 3;
+  RestoreMode2();
+  PushScreenView();
+  RepaintOverlay();
+  if (panning) m_bPanFlag = false;
+  return true;
+}
+
+void CKOVView::ZoomWindowClick(const ScreenPoint& point) {
+  if (m_anchor.x == -1) {
+    m_anchor = point;
+    return;
+  }
+  m_zoomCorner2 = point;
+  if (CrossingSelection(*this) && !m_bZoomWindowToggle) {
+    SelectRoomsInWindow(*this);
+    m_anchor.x = -1;
+    return;
+  }
+  ZoomTo(3);
+  m_anchor.x = -1;
+  PushScreenView();
+  RestoreMode2();
+  RepaintOverlay();
+  m_bZoomWindowToggle = false;
+}
+
+void CKOVView::DragPan(int buttons, const ScreenPoint& point) {
+  if ((buttons & (MK_LBUTTON | MK_MBUTTON)) == 0) return;
+  if (m_bPanFlag && m_nMode != 14 && m_pDoc != nullptr) {
+    const int dx = SaturateToInt(static_cast<double>(m_cursor.x) - point.x);
+    const int dy = SaturateToInt(static_cast<double>(m_cursor.y) - point.y);
+    m_compositeOffset.x = SaturatingAdd(m_compositeOffset.x, dx);
+    m_compositeOffset.y = SaturatingAdd(m_compositeOffset.y, dy);
+    CPrecisionPoint& pan = PanPoint(*m_pDoc);
+    pan.x += dx;
+    pan.y += dy;
+    ShowSelectionAndRepaint();
+  } else {
+    RepaintOverlay();
+  }
+  if (m_nMode != 14) m_cursor = point;
+}
+
+// --- Keyboard and wheel ------------------------------------------------------------------
+
+bool CKOVView::PanByKey(int virtualKey, int keyFlags) {
+  if (m_pDoc == nullptr) return false;
+  // A key that was up before this message moves a little; a repeating key moves on faster.
+  const int step = keyFlags < 16000 ? 2 : 30;
+  CPrecisionPoint& pan = PanPoint(*m_pDoc);
+  int cursorDx = 0, cursorDy = 0;
+  switch (virtualKey) {
+    case VK_NEXT:
+    case 'J':
+      pan.x -= step;
+      cursorDx = step;
+      break;
+    case VK_END:
+    case 'H':
+      pan.y -= step;
+      cursorDy = step;
+      break;
+    case VK_HOME:
+    case 'Y':
+      pan.y += step;
+      cursorDy = -step;
+      break;
+    case VK_DELETE:
+    case 'G':
+      pan.x += step;
+      cursorDx = -step;
+      break;
+    case VK_ADD:
+    case VK_OEM_PLUS:
+      SetZoom(m_pDoc->m_dScale * (1 + step / 100.0));
+      break;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+      SetZoom(m_pDoc->m_dScale - step * m_pDoc->m_dScale / 100);
+      break;
+    default:
+      return false;
+  }
+  if (m_bPanFlag && (cursorDx != 0 || cursorDy != 0)) {
+    // The cursor moves with the plan and stays inside the window.
+    m_cursor.x = std::clamp(SaturatingAdd(m_cursor.x, cursorDx), 0, std::max(0, WindowWidth()));
+    m_cursor.y = std::clamp(SaturatingAdd(m_cursor.y, cursorDy), 0, std::max(0, WindowHeight()));
+  }
+  InvalidateAll();
+  m_pDoc->SetModifiedFlag();
+  m_bMarkerPick = false;
+  return true;
+}
+
+void CKOVView::OnMouseWheel(int delta) {
+  if (m_pDoc == nullptr) return;
+  RepaintOverlay();
+  const double s = m_pDoc->m_dScale;
+  SetZoom(delta <= 0 ? s - s * 40 / 100 : s + s * 40 / 100);
+  InvalidateAll();
+  m_pDoc->SetModifiedFlag();
+}
+
+// --- Snapping and centring -----------------------------------------------------------------
+
+void CKOVView::GetSnappedCursorPoint(CPrecisionPoint& out) {
+  ScreenToWorld(m_cursor, out);
+  if (m_pDoc == nullptr) return;
+  if (m_pDoc->m_bGridSnap) {
+    out.x = SnapToSpacing(out.x, m_pDoc->m_dMajorGrid);
+    out.y = SnapToSpacing(out.y, m_pDoc->m_dMajorGrid);
+    return;
+  }
+  switch (m_nSnapMode) {
+    case 1:
+      if (const CPrecisionPoint* vertex = FindNearestVertexOfAnyRoom()) out = *vertex;
+      break;
+    case 2:
+      // Without any wall there is no foot to snap to, and the point stays where the cursor is.
+      if (HasAnyWall(*m_pDoc)) {
+        const CPrecisionPoint cursor = out;
+        NearestPerpendicularPoint(out, cursor);
+      }
+      break;
+    case 3:
+      PickSymbolByGrip(0);
+      // Without any symbol grip found so far the point stays where the cursor is.
+      if (!IsUnsetPoint(m_gripPoint)) out = m_gripPoint;
+      break;
+    default:
+      break;
+  }
+}
+
+void CKOVView::GetSnappedCursorScreenPoint(ScreenPoint& out) {
+  CPrecisionPoint p;
+  ScreenToWorld(m_cursor, p);
+  if (m_pDoc != nullptr && m_pDoc->m_bGridSnap) {
+    p.x = SnapToSpacing(p.x, m_pDoc->m_dMajorGrid);
+    p.y = SnapToSpacing(p.y, m_pDoc->m_dMajorGrid);
+  } else if (m_nSnapMode == 1) {
+    if (const CPrecisionPoint* vertex = FindNearestVertexOfAnyRoom()) p = *vertex;
+  }
+  WorldToScreen(p, out);
+}
+
+void CKOVView::CenterOnCapturePoint() {
+  if (m_pDoc == nullptr) return;
+  const CPrecisionPoint* point = nullptr;
+  if (m_nPromptStep == 49 || m_nPromptStep == 50) {
+    if (m_pCurrentRegion == nullptr || m_pCurrentRegion->m_vertices.IsEmpty()) return;
+    point = m_nPromptStep == 49 ? m_pCurrentRegion->m_vertices.GetLast() : m_pCurrentRegion->m_vertices.GetAt(0);
+  } else {
+    if (!m_pCapturePoint) return;
+    point = m_pCapturePoint.get();
+  }
+  // The window size of the last paint: the picture the user sees.
+  const double scale = UsableScale(m_pDoc);
+  CPrecisionPoint& pan = PanPoint(*m_pDoc);
+  const double originX = m_nWindowWidth / 2 - pan.x;
+  const double originY = m_nWindowHeight / 2 - pan.y;
+  pan.x = SaturateToInt(point->x * scale + originX) - originX;
+  pan.y = SaturateToInt(originY - point->y * scale) - originY;
+  m_pDoc->SetModifiedFlag();
+}
