@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/core/Text.h"
 
@@ -717,6 +718,30 @@ QFont QtDrawingContext::QFontFor(const Font& font, const QPaintDevice* device) {
   return result;
 }
 
+namespace {
+
+// Text widths by font and text. The plan's labels are measured at every repaint of the static
+// layer (to centre them, and to leave out those off the window), and shaping is most of what
+// drawing them costs; the same labels come back at every repaint.
+int CachedAdvance(const Font& font, const QFontMetrics& metrics, std::string_view text) {
+  thread_local std::unordered_map<std::string, int> widths;
+  constexpr std::size_t kMaxEntries = 1 << 16;
+  std::string key;
+  key.reserve(font.face.size() + text.size() + 4 * sizeof(int) + 1);
+  key += font.face;
+  key += '\0';
+  for (int value : {font.height, font.width, font.weight, font.escapement})
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+  key += text;
+  if (const auto it = widths.find(key); it != widths.end()) return it->second;
+  if (widths.size() >= kMaxEntries) widths.clear();
+  const int width = metrics.horizontalAdvance(ToQString(text));
+  widths.emplace(std::move(key), width);
+  return width;
+}
+
+}  // namespace
+
 const QFont& QtDrawingContext::CurrentQFont() {
   if (!m_qfont) {
     const QPaintDevice* device = m_image.isNull() ? nullptr : &m_image;
@@ -729,7 +754,7 @@ const QFont& QtDrawingContext::CurrentQFont() {
 
 ScreenSize QtDrawingContext::GetTextExtent(std::string_view text) {
   CurrentQFont();
-  return ScreenSize{m_metrics->horizontalAdvance(ToQString(text)), m_metrics->height()};
+  return ScreenSize{CachedAdvance(m_font, *m_metrics, text), m_metrics->height()};
 }
 
 void QtDrawingContext::TextOut(int x, int y, std::string_view text) {
@@ -743,8 +768,7 @@ void QtDrawingContext::TextOutClipped(int x, int y, const ScreenRect& clip, std:
 void QtDrawingContext::DrawText(int x, int y, std::string_view text, const ScreenRect* clip) {
   if (!m_painter.isActive() || text.empty()) return;
   const QFont& font = CurrentQFont();
-  const QString string = ToQString(text);
-  const Int64 width = m_metrics->horizontalAdvance(string);
+  const Int64 width = CachedAdvance(m_font, *m_metrics, text);
   const Int64 height = m_metrics->height();
   // Text wholly off the image is not handed to Qt (far coordinates would only cost time).
   // Turned text may reach its length in any direction.
@@ -766,7 +790,7 @@ void QtDrawingContext::DrawText(int x, int y, std::string_view text, const Scree
     m_painter.fillRect(QRect(0, 0, static_cast<int>(width), static_cast<int>(height)), ToQColor(m_backgroundColor));
   m_painter.setFont(font);
   m_painter.setPen(ToQColor(m_textColor));
-  m_painter.drawText(0, m_metrics->ascent(), string);
+  m_painter.drawText(0, m_metrics->ascent(), ToQString(text));
   m_painter.restore();
 }
 
