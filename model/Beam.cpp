@@ -249,13 +249,6 @@ void LayOut(CBeam& beam, const CRoomArray* rooms, CPrecisionPoint& c1, CPrecisio
 
 // --- Drawing ------------------------------------------------------------------------------
 
-int ToPixel(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
-
 struct WindowTransform {
   double originX, originY, scale;
   int centreX, centreY;

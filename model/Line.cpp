@@ -24,7 +24,6 @@ constexpr double kAngleSlack = 1e-5;
 
 // Device coordinates are kept inside the 28-bit range drawing devices accept, so that a point
 // far off screen (or a broken coordinate) never overflows the conversion to int.
-constexpr double kScreenLimit = 134217727.0;
 
 // The box of a segment, widened as the line's GetMinX .. GetMaxY are.
 struct Box {
@@ -95,11 +94,6 @@ bool NearestPolylineCrossing(const CLine& ray, const CPrecisionPointArray& polyl
     }
   }
   return found;
-}
-
-int ToScreen(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(v, -kScreenLimit, kScreenLimit));
 }
 
 }  // namespace
@@ -397,5 +391,5 @@ void CLineArray::AppendCopies(const CLineArray& other) {
 ScreenPoint PlanToScreen(double x, double y, double originX, double originY, double scale, int centreX, int centreY) {
   const double sx = x * scale + (centreX - originX) + 0.5;
   const double sy = (centreY - originY) + 0.5 - y * scale;
-  return ScreenPoint{ToScreen(sx), ToScreen(sy)};
+  return ScreenPoint{ToPixel(sx), ToPixel(sy)};
 }

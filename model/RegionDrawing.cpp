@@ -38,14 +38,6 @@ bool OneOf(int value, const int (&list)[N]) {
   return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-// Whole pixels of a window coordinate, truncated toward zero. Positions far outside any window
-// (a wild scale, a damaged drawing) are held at a bound instead of overflowing the integer.
-int Pixel(double v) {
-  constexpr double kLimit = 1.0e9;
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(v, -kLimit, kLimit));
-}
-
 Pen PenAt(const PenTable& pens, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < pens.size() ? pens[static_cast<std::size_t>(index)] : Pen{};
 }
@@ -129,9 +121,9 @@ struct Transform {
   double X(double x) const { return x * scale + ox; }
   double Y(double y) const { return oy - y * scale; }
   // The window point as walls and braces use it: the integer part after adding 0.5.
-  ScreenPoint Rounded(const CPrecisionPoint& p) const { return {Pixel(X(p.x) + 0.5), Pixel(Y(p.y) + 0.5)}; }
+  ScreenPoint Rounded(const CPrecisionPoint& p) const { return {ToPixel(X(p.x) + 0.5), ToPixel(Y(p.y) + 0.5)}; }
   // The window point truncated.
-  ScreenPoint Truncated(const CPrecisionPoint& p) const { return {Pixel(X(p.x)), Pixel(Y(p.y))}; }
+  ScreenPoint Truncated(const CPrecisionPoint& p) const { return {ToPixel(X(p.x)), ToPixel(Y(p.y))}; }
 
   double scale;
   double ox;
@@ -143,13 +135,13 @@ void DrawMark(DrawingContext& dc, KeptSelection& keep, const RegionDrawing& how,
               double y) {
   keep.UsePen(PenAt(PensOf(how), pen));
   keep.UseBrush(BrushAt(BrushesOf(how), brush));
-  dc.Ellipse(Pixel(x + 0.5 - kMarkRadius), Pixel(y + 0.5 + kMarkRadius), Pixel(x + kMarkRadius),
-             Pixel(y - kMarkRadius));
+  dc.Ellipse(ToPixel(x + 0.5 - kMarkRadius), ToPixel(y + 0.5 + kMarkRadius), ToPixel(x + kMarkRadius),
+             ToPixel(y - kMarkRadius));
 }
 
 // A small square of the half-size about a window point.
 void DrawSquare(DrawingContext& dc, double x, double y, double half) {
-  dc.Rectangle(Pixel(x + 0.5 - half), Pixel(y + 0.5 + half), Pixel(x + half), Pixel(y - half));
+  dc.Rectangle(ToPixel(x + 0.5 - half), ToPixel(y + 0.5 + half), ToPixel(x + half), ToPixel(y - half));
 }
 
 // Whether a freeze can be read at all: unset, or both ends vertices of the region and not a run
@@ -242,10 +234,10 @@ void DrawPlacedSymbol(DrawingContext& dc, const RegionDrawing& how, const CRegio
   const double refX = symbol.m_referencePoint.x;
   const double refY = symbol.m_referencePoint.y;
   const double shift = placed.m_dOffset - refX * across;
-  const int x = Pixel(
+  const int x = ToPixel(
       v.x + 0.5 +
       how.scale * (placed.m_dPlacement * std::cos(a.measuring) + shift * std::cos(h) + refY * along * std::sin(h)));
-  const int y = Pixel(
+  const int y = ToPixel(
       v.y + 0.5 -
       how.scale * (placed.m_dPlacement * std::sin(a.measuring) - shift * std::sin(h) + refY * along * std::cos(h)));
 
@@ -302,13 +294,13 @@ void DrawHeightLabels(DrawingContext& dc, const RegionDrawing& how, const CPreci
     const std::string text = FormatC("%s %.3f", prefix, marker->z);
     Font font;
     font.face = "Arial";
-    font.height = Pixel(height);
+    font.height = ToPixel(height);
     font.width = 0;
     font.weight = 100;
     keep.UseFont(font);
     const ScreenSize extent = dc.GetTextExtent(text);
-    const int left = Pixel(at.X(marker->x) - extent.cx / 2.0);
-    const int top = Pixel(at.Y(marker->y) - extent.cy / 2.0);
+    const int left = ToPixel(at.X(marker->x) - extent.cx / 2.0);
+    const int top = ToPixel(at.Y(marker->y) - extent.cy / 2.0);
     dc.TextOutClipped(left, top, ScreenRect{left, top, left + extent.cx, top + extent.cy}, text);
   }
   keep.Restore();
@@ -340,12 +332,12 @@ void DrawLabels(DrawingContext& dc, const RegionDrawing& how, CTextMessageArray&
         width = std::max<long long>(width, extents.back().cx);
         height += extents.back().cy;
       }
-      const int left = Pixel(at.X(text->m_second.x) - static_cast<double>(width) / 2.0);
-      const int top = Pixel(at.Y(text->m_second.y) - static_cast<double>(height) / 2.0);
+      const int left = ToPixel(at.X(text->m_second.x) - static_cast<double>(width) / 2.0);
+      const int top = ToPixel(at.Y(text->m_second.y) - static_cast<double>(height) / 2.0);
       int y = top;
       for (std::size_t i = 0; i < lines.size(); ++i) {
         dc.TextOut(left, y, lines[i]);
-        y = Pixel(static_cast<double>(y) + extents[i].cy);
+        y = ToPixel(static_cast<double>(y) + extents[i].cy);
       }
       if (std::isfinite(how.scale) && how.scale != 0.0) {
         text->m_anchor.x = (left - at.ox) / how.scale;
@@ -587,8 +579,8 @@ void CRegion::DrawStairs(DrawingContext& dc, const RegionDrawing& how) {
     const ScreenPoint v = at.Truncated(reference);
     const double along = stair->m_dPlacement;
     const double offset = stair->m_dOffset;
-    const int x = Pixel(v.x + how.scale * (along * std::cos(a.measuring) + offset * std::cos(a.rotation)));
-    const int y = Pixel(v.y - how.scale * (along * std::sin(a.measuring) - offset * std::sin(a.rotation)));
+    const int x = ToPixel(v.x + how.scale * (along * std::cos(a.measuring) + offset * std::cos(a.rotation)));
+    const int y = ToPixel(v.y - how.scale * (along * std::sin(a.measuring) - offset * std::sin(a.rotation)));
     stair->Draw(dc, PensOf(how), colours, how.scale, x, y, a.rotation, stair->m_bHighlight, how.stairsColour);
   }
 }
@@ -619,7 +611,7 @@ void CRegion::DrawTexts(DrawingContext& dc, const RegionDrawing& how) {
     int y = text->m_box[0].y;
     for (const std::string& line : text->Lines()) {
       dc.TextOut(x, y, line);
-      y = Pixel(static_cast<double>(y) + dc.GetTextExtent(line).cy);
+      y = ToPixel(static_cast<double>(y) + dc.GetTextExtent(line).cy);
     }
     text->m_nScreenX = x;
     text->m_nScreenY = y;

@@ -16,13 +16,6 @@ constexpr int kStairPen = 4;
 // drawing must not keep the painter busy for billions of lines.
 constexpr int kMaxTreadLines = 10000;
 
-// Whole pixels, truncated toward zero, held at a bound far outside any window.
-int ToPixel(double v) {
-  constexpr double kLimit = 1.0e9;
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(v, -kLimit, kLimit));
-}
-
 // Places the stair's local pixel coordinates on the window: turned by rho about the origin.
 class StairTransform {
  public:

@@ -23,7 +23,6 @@ constexpr int kDimensionCount = 7;
 // More decimals than a double holds only make a damaged setting write enormous texts.
 constexpr int kMaxPrecision = 20;
 // Window coordinates far beyond any screen; keeps a wild scale from overflowing an int.
-constexpr double kScreenLimit = 134217727.0;
 
 const Pen kStockBlackPen{PenStyle::solid, 1, Color{0, 0, 0}};
 const Pen kStockWhitePen{PenStyle::solid, 1, Color{255, 255, 255}};
@@ -35,11 +34,6 @@ constexpr int kCornerGripPen = 0, kCornerGripBrush = 0;
 constexpr int kMidGripPen = 5, kMidGripBrush = 5;
 constexpr int kReferenceGripPen = 3, kReferenceGripBrush = 4;
 constexpr int kSelectedGripPen = 10, kSelectedGripBrush = 7;
-
-int ToScreen(double v) {
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(v, -kScreenLimit, kScreenLimit));
-}
 
 Pen PenAt(const PenTable& pens, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < pens.size() ? pens[static_cast<std::size_t>(index)] : Pen{};
@@ -73,13 +67,13 @@ struct Placement {
   // Line ends and grips are rounded.
   ScreenPoint Rounded(double x, double y) const {
     const Offset o = Turn(x, y, scaleX, scaleY, angle);
-    return {ToScreen(originX + o.dx + 0.5), ToScreen(originY + o.dy + 0.5)};
+    return {ToPixel(originX + o.dx + 0.5), ToPixel(originY + o.dy + 0.5)};
   }
   // The point at a local angle on a circle of the radius about a centre already on the screen;
   // curve points are truncated.
   ScreenPoint OnCurve(double centreX, double centreY, double radius, double phi) const {
     const Offset o = Turn(radius * std::cos(phi), radius * std::sin(phi), scaleX, scaleY, angle);
-    return {ToScreen(centreX + o.dx), ToScreen(centreY + o.dy)};
+    return {ToPixel(centreX + o.dx), ToPixel(centreY + o.dy)};
   }
   void Centre(const CPrecisionPoint& p, double& x, double& y) const {
     const Offset o = Turn(p.x, p.y, scaleX, scaleY, angle);
@@ -155,8 +149,7 @@ void DrawBody(DrawingContext& dc, const CSymbol& symbol, const PenTable& pens, i
 }
 
 ScreenPoint MidPoint(const ScreenPoint& a, const ScreenPoint& b) {
-  return {ToScreen(a.x + (static_cast<double>(b.x) - a.x) * 0.5),
-          ToScreen(a.y + (static_cast<double>(b.y) - a.y) * 0.5)};
+  return {ToPixel(a.x + (static_cast<double>(b.x) - a.x) * 0.5), ToPixel(a.y + (static_cast<double>(b.y) - a.y) * 0.5)};
 }
 
 void DrawGrip(DrawingContext& dc, const PenTable& pens, const BrushTable& brushes, int number, int selected,
@@ -336,16 +329,16 @@ void CSymbol::DrawTracking(DrawingContext& dc, double scale, int originX, int or
   const double oy = originY;
   dc.SelectPen(black != 0 ? kStockBlackPen : kStockWhitePen);
   for (const CLine* line : m_lines) {
-    dc.MoveTo(ToScreen(ox + line->m_start.x * scale), ToScreen(oy + line->m_start.y * scale));
-    dc.LineTo(ToScreen(ox + line->m_end.x * scale), ToScreen(oy + line->m_end.y * scale));
+    dc.MoveTo(ToPixel(ox + line->m_start.x * scale), ToPixel(oy + line->m_start.y * scale));
+    dc.LineTo(ToPixel(ox + line->m_end.x * scale), ToPixel(oy + line->m_end.y * scale));
   }
   const Brush previousBrush = dc.SelectBrush(kStockNullBrush);
   for (const CCircle* circle : m_circles) {
     if (circle->m_points.GetSize() < 1) continue;
     const CPrecisionPoint& c = *circle->m_points.GetAt(0);
     const double r = circle->m_dRadius;
-    dc.Ellipse(ToScreen(ox + (c.x - r) * scale), ToScreen(oy + (c.y - r) * scale), ToScreen(ox + (c.x + r) * scale),
-               ToScreen(oy + (c.y + r) * scale));
+    dc.Ellipse(ToPixel(ox + (c.x - r) * scale), ToPixel(oy + (c.y - r) * scale), ToPixel(ox + (c.x + r) * scale),
+               ToPixel(oy + (c.y + r) * scale));
   }
   DrawArcs(dc, m_arcs, Placement{ox, oy, scale, scale, angle});
   dc.SelectPen(kStockBlackPen);

@@ -8,18 +8,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Text.h"
 
-namespace {
-
-// Whole pixels of a screen coordinate, truncated toward zero. A position far outside any
-// window (or not a number at all, from a damaged drawing) is held at a bound instead of
-// overflowing the integer.
-int ToPixel(double v) {
-  constexpr double kLimit = 1.0e9;
-  if (std::isnan(v)) return 0;
-  return static_cast<int>(std::clamp(v, -kLimit, kLimit));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CTextMessage::CTextMessage(double x, double y, const std::string& text, double height)
     : m_strText(text), m_anchor(x, y, 0.0), m_second(x, y, 0.0), m_dHeight(height) {}

@@ -15,19 +15,6 @@ namespace {
 // either background, and the erase pass (whose pens are all the background) wipes it.
 constexpr int kWireframePen = 6;
 
-int ToPixel(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
-
-int ToPixel(std::int64_t v) {
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
-
 // Draws the edges of regions into the window: projection, window centre and 3D screen offset.
 class WireframePainter {
  public:

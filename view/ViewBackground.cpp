@@ -14,25 +14,6 @@
 
 namespace {
 
-// A window coordinate from a double: truncated towards zero, held at the ends of the int range
-// (far stations and absurd pans must not wrap around).
-int ToPixel(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
-
-int ToPixel(std::int64_t v) {
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
-
-int Offset(int v, int d) {
-  return ToPixel(static_cast<std::int64_t>(v) + d);
-}
-
 // Draws one direction of a grid: lines at origin + i * spacing that fall within [0, extent],
 // each from 0 to across. The first line is the one nearest the window centre, so the number
 // of lines drawn is bounded by the window size, whatever the pan.
@@ -107,10 +88,10 @@ void CKOVView::DrawBackgroundAndGrid(DrawingContext& dc, int drawGrid) {
     dc.SelectPen(m_pens[8]);
     const int cx = ToPixel(x0);
     const int cy = ToPixel(y0);
-    dc.MoveTo(cx, Offset(cy, -5));
-    dc.LineTo(cx, Offset(cy, 5));
-    dc.MoveTo(Offset(cx, -5), cy);
-    dc.LineTo(Offset(cx, 5), cy);
+    dc.MoveTo(cx, OffsetPixel(cy, -5));
+    dc.LineTo(cx, OffsetPixel(cy, 5));
+    dc.MoveTo(OffsetPixel(cx, -5), cy);
+    dc.LineTo(OffsetPixel(cx, 5), cy);
   }
 
   dc.SelectPen(previousPen);

@@ -15,18 +15,6 @@
 
 namespace {
 
-int ToPixel(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(v);
-}
-
-int Offset(int v, int d) {
-  const std::int64_t r = static_cast<std::int64_t>(v) + d;
-  return r > INT_MAX ? INT_MAX : (r < INT_MIN ? INT_MIN : static_cast<int>(r));
-}
-
 CPrecisionPoint PanOf(const CKOVDoc& doc) {
   return doc.m_pPanPoint ? *doc.m_pPanPoint : CPrecisionPoint();
 }
@@ -59,8 +47,8 @@ bool IsBearingStep(int step) {
 }
 
 ScreenRect Grown(const ScreenPoint& a, const ScreenPoint& b, int by) {
-  return ScreenRect{Offset(std::min(a.x, b.x), -by), Offset(std::min(a.y, b.y), -by), Offset(std::max(a.x, b.x), by),
-                    Offset(std::max(a.y, b.y), by)};
+  return ScreenRect{OffsetPixel(std::min(a.x, b.x), -by), OffsetPixel(std::min(a.y, b.y), -by),
+                    OffsetPixel(std::max(a.x, b.x), by), OffsetPixel(std::max(a.y, b.y), by)};
 }
 
 }  // namespace
@@ -82,14 +70,14 @@ void CKOVView::DrawOverlay(DrawingContext& dc) {
   auto cross = [&] {
     const int x = m_cursor.x;
     const int y = m_cursor.y;
-    dc.MoveTo(Offset(x, -5), y);
-    dc.LineTo(Offset(x, 5), y);
-    dc.MoveTo(x, Offset(y, -5));
-    dc.LineTo(x, Offset(y, 5));
+    dc.MoveTo(OffsetPixel(x, -5), y);
+    dc.LineTo(OffsetPixel(x, 5), y);
+    dc.MoveTo(x, OffsetPixel(y, -5));
+    dc.LineTo(x, OffsetPixel(y, 5));
   };
   auto markRect = [&] {
-    m_overlayRect =
-        ScreenRect{Offset(m_cursor.x, -5), Offset(m_cursor.y, 6), Offset(m_cursor.x, 6), Offset(m_cursor.y, -5)};
+    m_overlayRect = ScreenRect{OffsetPixel(m_cursor.x, -5), OffsetPixel(m_cursor.y, 6), OffsetPixel(m_cursor.x, 6),
+                               OffsetPixel(m_cursor.y, -5)};
   };
 
   if (IsCrossStep(step)) {
@@ -105,19 +93,19 @@ void CKOVView::DrawOverlay(DrawingContext& dc) {
   } else if (step == 2) {
     const int x = m_cursor.x;
     const int y = m_cursor.y;
-    dc.MoveTo(Offset(x, -5), Offset(y, -5));
-    dc.LineTo(Offset(x, 5), Offset(y, -5));
-    dc.LineTo(Offset(x, -5), Offset(y, 5));
-    dc.LineTo(Offset(x, 5), Offset(y, 5));
+    dc.MoveTo(OffsetPixel(x, -5), OffsetPixel(y, -5));
+    dc.LineTo(OffsetPixel(x, 5), OffsetPixel(y, -5));
+    dc.LineTo(OffsetPixel(x, -5), OffsetPixel(y, 5));
+    dc.LineTo(OffsetPixel(x, 5), OffsetPixel(y, 5));
     markRect();
   } else if (step == 3) {
     const int x = m_cursor.x;
     const int y = m_cursor.y;
-    dc.MoveTo(x, Offset(y, -5));
-    dc.LineTo(Offset(x, 5), y);
-    dc.LineTo(x, Offset(y, 5));
-    dc.LineTo(Offset(x, -5), y);
-    dc.LineTo(x, Offset(y, -5));
+    dc.MoveTo(x, OffsetPixel(y, -5));
+    dc.LineTo(OffsetPixel(x, 5), y);
+    dc.LineTo(x, OffsetPixel(y, 5));
+    dc.LineTo(OffsetPixel(x, -5), y);
+    dc.LineTo(x, OffsetPixel(y, -5));
     markRect();
   } else if (step == 4) {
     if (m_anchor.x < 1) {
@@ -210,7 +198,7 @@ void CKOVView::DrawBearingArrow(DrawingContext& dc, const CPrecisionPoint& at) {
   const int px = ToPixel(WindowWidth() / 2 - pan.x + at.x * scale);
   const int py = ToPixel(WindowHeight() / 2 - pan.y - at.y * scale);
 
-  dc.Ellipse(Offset(px, -2), Offset(py, -2), Offset(px, 2), Offset(py, 2));
+  dc.Ellipse(OffsetPixel(px, -2), OffsetPixel(py, -2), OffsetPixel(px, 2), OffsetPixel(py, 2));
 
   const double b = m_dBearing;
   const ScreenPoint tip{ToPixel(px + length * SinDegrees(b) + 0.5), ToPixel(py + 0.5 - length * CosDegrees(b))};

@@ -24,17 +24,6 @@ constexpr char kZoomToRoomMessage[] = "Move the cursor to the room that you want
 constexpr char kNeedRoomMessage[] = "File must contain a room";
 constexpr char kNoPlaneMessage[] = "There is no selected plane";
 
-// A window coordinate from a plan computation: truncated toward zero, clamped to the int range,
-// and 0 for a value that is not a number.
-int SaturateToInt(double v) {
-  if (std::isnan(v)) return 0;
-  constexpr double lo = std::numeric_limits<int>::min();
-  constexpr double hi = std::numeric_limits<int>::max();
-  if (v <= lo) return std::numeric_limits<int>::min();
-  if (v >= hi) return std::numeric_limits<int>::max();
-  return static_cast<int>(v);
-}
-
 // The scale the transform divides by: a scale that is not a positive finite number counts as the
 // default of a new drawing.
 double UsableScale(const CKOVDoc* doc) {
@@ -53,10 +42,6 @@ double PanY(const CKOVDoc* doc) {
 CPrecisionPoint& PanPoint(CKOVDoc& doc) {
   if (!doc.m_pPanPoint) doc.m_pPanPoint = std::make_unique<CPrecisionPoint>();
   return *doc.m_pPanPoint;
-}
-
-int SaturatingAdd(int a, int b) {
-  return SaturateToInt(static_cast<double>(a) + static_cast<double>(b));
 }
 
 bool IsOneOf(int value, std::initializer_list<int> values) {
@@ -121,8 +106,8 @@ double SnapToSpacing(double value, double spacing) {
 
 void CKOVView::WorldToScreen(const CPrecisionPoint& world, ScreenPoint& screen) const {
   const double scale = UsableScale(m_pDoc);
-  screen.x = SaturateToInt((WindowWidth() / 2 - PanX(m_pDoc)) + scale * world.x);
-  screen.y = SaturateToInt((WindowHeight() / 2 - PanY(m_pDoc)) - scale * world.y);
+  screen.x = ToPixel((WindowWidth() / 2 - PanX(m_pDoc)) + scale * world.x);
+  screen.y = ToPixel((WindowHeight() / 2 - PanY(m_pDoc)) - scale * world.y);
 }
 
 void CKOVView::ScreenToWorld(const ScreenPoint& screen, CPrecisionPoint& world) const {
@@ -271,15 +256,15 @@ void CKOVView::ZoomTo(int kind) {
   const double cy = min.y / 2 + max.y / 2;
   // The centre lands 3 pixels left of and 5 pixels above the window centre.
   CPrecisionPoint& pan = PanPoint(*m_pDoc);
-  pan.x = static_cast<double>(SaturateToInt(cx * scale + halfW)) + 3 - halfW;
-  pan.y = static_cast<double>(SaturateToInt(halfH - cy * scale + 5.0)) - halfH;
+  pan.x = static_cast<double>(ToPixel(cx * scale + halfW)) + 3 - halfW;
+  pan.y = static_cast<double>(ToPixel(halfH - cy * scale + 5.0)) - halfH;
   if (fit3D) {
     CPrecisionPoint min3, max3;
     Get3DExtents(min3, max3);
     const double cx3 = min3.x / 2 + max3.x / 2;
     const double cy3 = min3.y / 2 + max3.y / 2;
-    m_pDoc->m_n3DOffsetX = SaturateToInt(halfW - static_cast<double>(SaturateToInt(cx3)));
-    m_pDoc->m_n3DOffsetY = SaturateToInt(halfH - static_cast<double>(SaturateToInt(cy3)));
+    m_pDoc->m_n3DOffsetX = ToPixel(halfW - static_cast<double>(ToPixel(cx3)));
+    m_pDoc->m_n3DOffsetY = ToPixel(halfH - static_cast<double>(ToPixel(cy3)));
   }
   InvalidateAll();
 }
@@ -448,10 +433,10 @@ void CKOVView::ZoomWindowClick(const ScreenPoint& point) {
 void CKOVView::DragPan(int buttons, const ScreenPoint& point) {
   if ((buttons & (MK_LBUTTON | MK_MBUTTON)) == 0) return;
   if (m_bPanFlag && m_nMode != 14 && m_pDoc != nullptr) {
-    const int dx = SaturateToInt(static_cast<double>(m_cursor.x) - point.x);
-    const int dy = SaturateToInt(static_cast<double>(m_cursor.y) - point.y);
-    m_compositeOffset.x = SaturatingAdd(m_compositeOffset.x, dx);
-    m_compositeOffset.y = SaturatingAdd(m_compositeOffset.y, dy);
+    const int dx = ToPixel(static_cast<double>(m_cursor.x) - point.x);
+    const int dy = ToPixel(static_cast<double>(m_cursor.y) - point.y);
+    m_compositeOffset.x = OffsetPixel(m_compositeOffset.x, dx);
+    m_compositeOffset.y = OffsetPixel(m_compositeOffset.y, dy);
     CPrecisionPoint& pan = PanPoint(*m_pDoc);
     pan.x += dx;
     pan.y += dy;
@@ -504,8 +489,8 @@ bool CKOVView::PanByKey(int virtualKey, int keyFlags) {
   }
   if (m_bPanFlag && (cursorDx != 0 || cursorDy != 0)) {
     // The cursor moves with the plan and stays inside the window.
-    m_cursor.x = std::clamp(SaturatingAdd(m_cursor.x, cursorDx), 0, std::max(0, WindowWidth()));
-    m_cursor.y = std::clamp(SaturatingAdd(m_cursor.y, cursorDy), 0, std::max(0, WindowHeight()));
+    m_cursor.x = std::clamp(OffsetPixel(m_cursor.x, cursorDx), 0, std::max(0, WindowWidth()));
+    m_cursor.y = std::clamp(OffsetPixel(m_cursor.y, cursorDy), 0, std::max(0, WindowHeight()));
   }
   InvalidateAll();
   m_pDoc->SetModifiedFlag();
@@ -580,7 +565,7 @@ void CKOVView::CenterOnCapturePoint() {
   CPrecisionPoint& pan = PanPoint(*m_pDoc);
   const double originX = m_nWindowWidth / 2 - pan.x;
   const double originY = m_nWindowHeight / 2 - pan.y;
-  pan.x = SaturateToInt(point->x * scale + originX) - originX;
-  pan.y = SaturateToInt(originY - point->y * scale) - originY;
+  pan.x = ToPixel(point->x * scale + originX) - originX;
+  pan.y = ToPixel(originY - point->y * scale) - originY;
   m_pDoc->SetModifiedFlag();
 }

@@ -28,6 +28,27 @@ struct ScreenRect {
   friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
+// Window coordinates are held within the coordinate space of the window system's drawing
+// calls: far or damaged geometry stays at the edge of it instead of wrapping around, with room
+// left for the offsets drawing code adds (a mark's radius, a label's width).
+inline constexpr int kPixelLimit = 134217727;
+
+// A window coordinate from a computed position: truncated toward zero, held within the limit,
+// and 0 for a value that is not a number.
+inline int ToPixel(double v) {
+  if (v != v) return 0;
+  if (v >= kPixelLimit) return kPixelLimit;
+  if (v <= -kPixelLimit) return -kPixelLimit;
+  return static_cast<int>(v);
+}
+inline int ToPixel(std::int64_t v) {
+  return v >= kPixelLimit ? kPixelLimit : v <= -kPixelLimit ? -kPixelLimit : static_cast<int>(v);
+}
+// A window coordinate moved by an offset, held within the limit.
+inline int OffsetPixel(int v, std::int64_t d) {
+  return ToPixel(static_cast<std::int64_t>(v) + d);
+}
+
 enum class PenStyle { solid, dash, dot, dashDot, dashDotDot, null };
 
 struct Pen {

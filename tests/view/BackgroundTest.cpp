@@ -271,8 +271,8 @@ TEST_F(BackgroundStations, FarStationDoesNotWrapAround) {
       in >> word;
       if (word != "MoveTo" && word != "LineTo" && word != "TextOutClipped") continue;
       in >> x >> y;
-      EXPECT_GT(x * c.sign, INT_MAX / 2) << call;
-      EXPECT_GT(y * c.sign, INT_MAX / 2) << call;
+      EXPECT_GT(x * c.sign, kPixelLimit / 2) << call;
+      EXPECT_GT(y * c.sign, kPixelLimit / 2) << call;
       ++coordinates;
     }
     EXPECT_EQ(coordinates, 2 + 10);  // two labels, the triangle and its three spokes

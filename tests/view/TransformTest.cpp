@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kIntMax = std::numeric_limits<int>::max();
-constexpr int kIntMin = std::numeric_limits<int>::min();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -73,11 +71,11 @@ TEST_F(Transform, WorldToScreenTruncatesTowardZeroAndSaturates) {
       // An odd width: the half is truncated (401 / 2 = 200).
       {401, 0, 10, 0.0, 0.0, {200, 150}},
       // Plan points far beyond the int range stay at its ends; a point that is not a number at 0.
-      {400, 0, 10, 1e300, -1e300, {kIntMax, kIntMax}},
-      {400, 0, 10, -1e300, 1e300, {kIntMin, kIntMin}},
-      {400, 0, 10, kInf, -kInf, {kIntMax, kIntMax}},
+      {400, 0, 10, 1e300, -1e300, {kPixelLimit, kPixelLimit}},
+      {400, 0, 10, -1e300, 1e300, {-kPixelLimit, -kPixelLimit}},
+      {400, 0, 10, kInf, -kInf, {kPixelLimit, kPixelLimit}},
       {400, 0, 10, kNaN, kNaN, {0, 0}},
-      {400, 0, 3.5e11, 5.0, 0.0, {kIntMax, 150}},
+      {400, 0, 3.5e11, 5.0, 0.0, {kPixelLimit, 150}},
   };
   for (const Case& c : cases) {
     view.resize(c.width, 300);
@@ -239,9 +237,9 @@ TEST_F(Transform, ZoomToAWallFitsEvenTinyWallsWithoutOverflow) {
   view.ZoomTo(4);
   EXPECT_TRUE(std::isfinite(doc.m_dScale));
   EXPECT_GT(doc.m_dScale, 1e11);
-  EXPECT_EQ(PanX(), double(kIntMax) + 3 - 200);
+  EXPECT_EQ(PanX(), double(kPixelLimit) + 3 - 200);
   EXPECT_EQ(PanY(), 5);
-  EXPECT_EQ(ToScreen(5, 0), (ScreenPoint{kIntMax, 145}));
+  EXPECT_EQ(ToScreen(5, 0), (ScreenPoint{kPixelLimit, 145}));
 }
 
 TEST_F(Transform, ZoomToARoomOrWallNeedsARoomUnderTheCursor) {
