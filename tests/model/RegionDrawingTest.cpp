@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeViewHost.h"
+#include "PlanBuilder.h"
 #include "RecordingDrawingContext.h"
 #include "ScriptedPrompts.h"
 #include "model/Geometry.h"
@@ -66,11 +67,10 @@ class RegionDrawingTest : public ::testing::Test {
     doc.m_layers.Add(std::make_unique<CCategory>(5, "RED", 1));    // pen 0, text entry 4
     doc.m_layers.Add(std::make_unique<CCategory>(6, "CYAN", 4));   // pen 4, text entry 8
 
-    room = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
-    region = room->m_regions.AddRegion(std::make_unique<CRegion>(room));
     // A 4 x 4 square: at scale 50 in an 800 x 600 window its corners lie at (400, 300),
     // (600, 300), (600, 100) and (400, 100).
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 4.0}, {0.0, 0.0}}) region->AddVertex(x, y);
+    region = AddRectangularRoom(doc, 0, 0, 4, 4, Turn::counterClockwise);
+    room = region->m_pOwner;
   }
 
   RegionDrawing How() {

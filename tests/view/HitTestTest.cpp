@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "model/Category.h"
 #include "view/KOVView.h"
@@ -21,16 +22,9 @@ class HitTest : public ::testing::Test {
   }
   ~HitTest() override { SetViewHost(nullptr); }
 
-  CRegion* AddRegion(CRoom& room, const std::vector<std::pair<double, double>>& points) {
-    CRegion* region = room.m_regions.AddRegion(std::make_unique<CRegion>(&room));
-    for (auto [x, y] : points) region->AddVertex(x, y);
-    return region;
-  }
   // A rectangular room on the floor "AUTO" of a new drawing; its region.
   CRegion* AddRoom(double x0, double y0, double x1, double y1, const char* floor = "AUTO") {
-    CRoom* room = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
-    room->m_strFloor = floor;
-    return AddRegion(*room, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+    return AddRectangularRoom(doc, x0, y0, x1, y1, Turn::counterClockwise, floor);
   }
   static ScreenPoint At(double x, double y) { return ScreenPoint{int(200 + 10 * x), int(150 - 10 * y)}; }
   void CursorAt(double x, double y) { view.m_cursor = At(x, y); }
@@ -266,8 +260,7 @@ TEST_F(HitTest, ExtentsBoxes) {
   doc.ClearRooms();
   doc.ClearStations();
   view.m_pCurrentRegion = view.m_pPreviousRegion = nullptr;
-  CRoom* single = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
-  AddRegion(*single, {{1, 0}});
+  AddRegion(*AddEmptyRoom(doc), {{1, 0}});
   view.Get3DExtents(min, max);
   EXPECT_EQ(std::make_pair(min.x, min.y), std::make_pair(208.0, 155.0));
   EXPECT_EQ(std::make_pair(max.x, max.y), std::make_pair(208.0, 155.0));

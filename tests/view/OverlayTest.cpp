@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "PlanBuilder.h"
 #include "platform/gui/QtDrawingContext.h"
 #include "view/KOVView.h"
 
@@ -167,11 +168,7 @@ TEST_F(Overlay, BearingArrowPointsAlongTheBearingAndGrowsWithTheScale) {
 }
 
 TEST_F(Overlay, BearingArrowIsRedWhileABaseBearingIsSet) {
-  CRoom* room = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
-  CRegion* region = room->m_regions.AddRegion(std::make_unique<CRegion>(room));
-  region->m_vertices.Add(0, 0);
-  region->m_vertices.Add(5, 0);
-  view.m_pCurrentRegion = region;
+  view.m_pCurrentRegion = AddRoom(doc, {{0, 0}, {5, 0}});
   view.m_nPromptStep = 49;
   struct Case {
     double baseBearing;

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 
+#include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
 #include "app/BaseDialog.h"
@@ -16,6 +17,8 @@
 
 namespace {
 
+const Outline kTriangle{{0, 0}, {4, 0}, {4, 4}, {0, 0}};
+
 class QueryDlgTest : public ::testing::Test {
  protected:
   QueryDlgTest() {
@@ -24,11 +27,6 @@ class QueryDlgTest : public ::testing::Test {
   }
   ~QueryDlgTest() override { Settings::UseFolder({}); }
 
-  void AddRoom() {
-    CRoom* room = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
-    CRegion* region = room->m_regions.AddRegion(std::make_unique<CRegion>(room));
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 0.0}}) region->AddVertex(x, y);
-  }
   CQueryDlg* Open() {
     view.OnQueryDistance();
     return view.m_pQueryDlg.data();
@@ -58,7 +56,7 @@ const SnapCase kSnapCases[] = {
 }  // namespace
 
 TEST_F(QueryDlgTest, EachSnapRadioSetsTheViewsSnapModeAndGripPicking) {
-  AddRoom();
+  AddRoom(doc, kTriangle);
   CQueryDlg* pane = Open();
   ASSERT_NE(pane, nullptr);
   for (const SnapCase& c : kSnapCases) {
@@ -84,7 +82,7 @@ TEST_F(QueryDlgTest, InAnEmptyDrawingOnlyNoneChangesTheSnapMode) {
 }
 
 TEST_F(QueryDlgTest, TheSnapChoiceIsKeptFromOneQueryToTheNext) {
-  AddRoom();
+  AddRoom(doc, kTriangle);
   // First use: Perpendicular, and the view snaps to perpendicular feet.
   CQueryDlg* pane = Open();
   EXPECT_TRUE(Radio(pane, CQueryDlg::kPerpendicularRadio)->isChecked());
@@ -109,7 +107,7 @@ TEST_F(QueryDlgTest, TheSnapChoiceIsKeptFromOneQueryToTheNext) {
 
 TEST_F(QueryDlgTest, AStoredValueThatNamesNoChoiceCountsAsAbsent) {
   Settings::Instance().WriteInt("Operational Settings", "defaultsnap", 9);
-  AddRoom();
+  AddRoom(doc, kTriangle);
   CQueryDlg* pane = Open();
   EXPECT_EQ(pane->m_nSnapChoice, 1);
   EXPECT_TRUE(Radio(pane, CQueryDlg::kPerpendicularRadio)->isChecked());

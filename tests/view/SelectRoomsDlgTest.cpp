@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 
+#include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "app/BaseDialog.h"
 #include "model/KOVDoc.h"
@@ -30,10 +31,9 @@ class SelectRooms : public ::testing::Test {
   }
 
   CRoom* AddRoom(const std::string& name) {
-    CRoom* room = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
+    CRoom* room = AddEmptyRoom(doc);
     room->m_strName = name;
-    CRegion* region = room->m_regions.AddRegion(std::make_unique<CRegion>(room));
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}, {0.0, 0.0}}) region->AddVertex(x, y);
+    AddRegion(*room, {{0, 0}, {4, 0}, {4, 4}, {0, 0}});
     return room;
   }
   void Open(int step) {

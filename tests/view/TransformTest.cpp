@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "view/KOVView.h"
 
@@ -25,15 +26,10 @@ class Transform : public ::testing::Test {
   }
   ~Transform() override { SetViewHost(nullptr); }
 
-  CRegion* AddRegion(const std::vector<std::pair<double, double>>& points) {
-    CRoom* room = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
-    room->m_strFloor = "AUTO";
-    CRegion* region = room->m_regions.AddRegion(std::make_unique<CRegion>(room));
-    for (auto [x, y] : points) region->AddVertex(x, y);
-    return region;
-  }
+  // Rooms on the floor "AUTO" of a new drawing; their region.
+  CRegion* AddRoom(const Outline& outline) { return ::AddRoom(doc, outline, "AUTO"); }
   CRegion* AddRoom(double x0, double y0, double x1, double y1) {
-    return AddRegion({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}});
+    return AddRectangularRoom(doc, x0, y0, x1, y1, Turn::counterClockwise, "AUTO");
   }
 
   void SetPan(double x, double y) {
@@ -220,7 +216,7 @@ TEST_F(Transform, ZoomToExtentsOfADrawingAndOfAnEmptyPlan) {
 
 TEST_F(Transform, ZoomToAWallFitsEvenTinyWallsWithoutOverflow) {
   // Half a metre: 0.9 * 390 / 0.5.
-  AddRegion({{0, 0}, {0.5, 0}});
+  AddRoom({{0, 0}, {0.5, 0}});
   view.m_cursor = ToScreen(0.25, 0);
   view.OnViewZoomToFitWall();
   EXPECT_DOUBLE_EQ(doc.m_dScale, 702);
@@ -232,7 +228,7 @@ TEST_F(Transform, ZoomToAWallFitsEvenTinyWallsWithoutOverflow) {
   view.m_pCurrentRegion = view.m_pPreviousRegion = nullptr;
   doc.m_dScale = 10;
   SetPan(0, 0);
-  AddRegion({{5, 0}, {5 + 1e-9, 0}});
+  AddRoom({{5, 0}, {5 + 1e-9, 0}});
   view.m_cursor = ToScreen(5, 0);
   view.ZoomTo(4);
   EXPECT_TRUE(std::isfinite(doc.m_dScale));
@@ -254,7 +250,7 @@ TEST_F(Transform, ZoomToARoomOrWallNeedsARoomUnderTheCursor) {
     EXPECT_EQ(doc.m_dScale, 10);
   }
   // A room whose region has a single vertex has no wall to zoom to.
-  AddRegion({{1, 1}});
+  AddRoom({{1, 1}});
   prompts.Expect("File must contain a room");
   view.ZoomTo(4);
   // Elevation display without a plane on any wall.
@@ -390,7 +386,7 @@ TEST_F(Transform, SnapModesLeaveThePointWhenThereIsNothingToSnapTo) {
 }
 
 TEST_F(Transform, CentringPutsTheCapturePointOnTheWindowCentre) {
-  CRegion* region = AddRegion({{1, 1}, {3.33, -2.71}});
+  CRegion* region = AddRoom({{1, 1}, {3.33, -2.71}});
   view.m_pCurrentRegion = region;
   view.m_nWindowWidth = 400;
   view.m_nWindowHeight = 300;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AppUnderTest.h"
+#include "PlanBuilder.h"
 #include "RecordingDrawingContext.h"
 #include "model/Geometry.h"
 #include "platform/gui/QtDrawingContext.h"
@@ -21,21 +22,14 @@ constexpr int kHeight = 300;
 
 // A closed region through the points, its first point repeated at the end, with a ceiling
 // 2.5 above the floor.
-CRegion* AddRegion(CRoom& room, const std::vector<CPrecisionPoint>& points, bool close = true) {
-  CRegion* region = room.m_regions.AddRegion(std::make_unique<CRegion>(&room));
-  for (const CPrecisionPoint& p : points) region->m_vertices.Add(p);
-  if (close) region->m_vertices.Add(points.front());
+CRegion* AddRegionWithCeiling(CRoom& room, Outline points, bool close = true) {
+  if (close) points.push_back(points.front());
+  CRegion* region = AddRegion(room, points);
   region->m_ceilingMarkers.Add(1, 1, 2.5);
   return region;
 }
 
-CRoom* AddRoom(CKOVDoc& doc, const std::string& floor) {
-  CRoom* room = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
-  room->m_strFloor = floor;
-  return room;
-}
-
-const std::vector<CPrecisionPoint> kTriangle{{0, 0}, {4, 0}, {0, 3}};
+const Outline kTriangle{{0, 0}, {4, 0}, {0, 3}};
 
 class View3D : public ::testing::Test {
  protected:
@@ -64,14 +58,14 @@ TEST_F(View3D, ProjectionOfANewDrawingsAngles) {
 }
 
 TEST_F(View3D, CurrentRegionNeedsThreeVertices) {
-  CRoom* room = AddRoom(doc, "Ground");
+  CRoom* room = AddEmptyRoom(doc, "Ground");
   struct Case {
-    std::vector<CPrecisionPoint> vertices;
+    Outline vertices;
     int lines;
   };
   // Three vertices: two walls (floor and ceiling edge each) and three vertical edges.
   for (const Case& c : {Case{{{0, 0}, {5, 0}}, 0}, Case{{{0, 0}, {5, 0}, {5, 5}}, 7}}) {
-    view.m_pCurrentRegion = AddRegion(*room, c.vertices, false);
+    view.m_pCurrentRegion = AddRegionWithCeiling(*room, c.vertices, false);
     RecordingDrawingContext dc;
     view.Draw3DWireframe(dc);
     EXPECT_EQ(dc.CallsStartingWith("LineTo ").size(), static_cast<size_t>(c.lines));
@@ -80,13 +74,13 @@ TEST_F(View3D, CurrentRegionNeedsThreeVertices) {
 }
 
 TEST_F(View3D, StaticLayerDrawsEveryRoomButStairRoomsWhileSymbolsAreHidden) {
-  AddRegion(*AddRoom(doc, "Ground"), kTriangle);
-  AddRegion(*AddRoom(doc, "Stairs"), kTriangle);
+  AddRegionWithCeiling(*AddEmptyRoom(doc, "Ground"), kTriangle);
+  AddRegionWithCeiling(*AddEmptyRoom(doc, "Stairs"), kTriangle);
   // Edges stop at the first region of fewer than three vertices; vertical edges do not.
-  CRoom* broken = AddRoom(doc, "First");
-  AddRegion(*broken, kTriangle);
-  AddRegion(*broken, {{9, 9}}, true);
-  AddRegion(*broken, kTriangle);
+  CRoom* broken = AddEmptyRoom(doc, "First");
+  AddRegionWithCeiling(*broken, kTriangle);
+  AddRegionWithCeiling(*broken, {{9, 9}});
+  AddRegionWithCeiling(*broken, kTriangle);
 
   struct Case {
     int hideSymbols;
@@ -113,7 +107,7 @@ TEST(View3DColours, WireframeIsInTheForegroundColourOfEitherScheme) {
     doc.m_nDisplayMode = 3;
     CKOVView view(&doc, env.app.get());
     view.resize(kWidth, kHeight);
-    CRegion* region = AddRegion(*AddRoom(doc, "Ground"), kTriangle);
+    CRegion* region = AddRegionWithCeiling(*AddEmptyRoom(doc, "Ground"), kTriangle);
     const Color background = view.Colours()[15];
     const Color foreground = view.Colours()[0];
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "AppUnderTest.h"
+#include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
 #include "app/SplitterFrame.h"
@@ -124,8 +125,7 @@ TEST_F(ViewCommands, MouseMoveRecordsThePlanPointOnlyWhenNoStepIsActive) {
 }
 
 TEST_F(ViewCommands, PanesAreDeletedOnceWhetherOpenOrClosedWhenTheViewGoes) {
-  CRoom* room = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
-  room->m_regions.AddRegion(std::make_unique<CRegion>(room))->m_nState = 6;
+  AddRoom(doc, {})->m_nState = 6;
   for (bool closeFirst : {false, true}) {
     auto* owner = new CKOVView(&doc, nullptr);
     owner->OnQueryDistance();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "model/Category.h"
 #include "view/KOVView.h"
@@ -34,14 +35,7 @@ class ViewPaint : public ::testing::Test {
 
   // A rectangular room on the given layer; its first region.
   CRegion* AddRoom(double x0, double y0, double x1, double y1, int layer = 1, const char* floor = "") {
-    auto room = std::make_unique<CRoom>();
-    room->m_strFloor = floor;
-    auto region = std::make_unique<CRegion>(room.get());
-    for (auto [x, y] : {std::pair{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}) region->AddVertex(x, y);
-    for (CWall* wall : region->m_walls) wall->m_nLayerId = layer;
-    CRegion* added = room->m_regions.AddRegion(std::move(region));
-    doc.m_rooms.Add(std::move(room));
-    return added;
+    return AddRectangularRoom(doc, x0, y0, x1, y1, Turn::clockwise, floor, layer);
   }
 
   void Start() {

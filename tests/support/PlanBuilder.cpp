@@ -1,0 +1,31 @@
+#include "PlanBuilder.h"
+
+#include <memory>
+
+#include "model/Wall.h"
+
+CRoom* AddEmptyRoom(CKOVDoc& doc, const std::string& floor) {
+  // The room knows its document from the start, so that its regions find the drawing's layers.
+  CRoom* room = doc.m_rooms.Add(std::make_unique<CRoom>(&doc));
+  room->m_strFloor = floor;
+  return room;
+}
+
+CRegion* AddRegion(CRoom& room, const Outline& outline, int wallLayer) {
+  CRegion* region = room.m_regions.AddRegion(std::make_unique<CRegion>(&room));
+  for (const auto& [x, y] : outline) region->AddVertex(x, y);
+  if (wallLayer >= 0)
+    for (CWall* wall : region->m_walls) wall->m_nLayerId = wallLayer;
+  return region;
+}
+
+CRegion* AddRoom(CKOVDoc& doc, const Outline& outline, const std::string& floor, int wallLayer) {
+  return AddRegion(*AddEmptyRoom(doc, floor), outline, wallLayer);
+}
+
+CRegion* AddRectangularRoom(CKOVDoc& doc, double x0, double y0, double x1, double y1, Turn turn,
+                            const std::string& floor, int wallLayer) {
+  const Outline outline = turn == Turn::clockwise ? Outline{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}
+                                                  : Outline{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
+  return AddRoom(doc, outline, floor, wallLayer);
+}
