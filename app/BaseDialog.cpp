@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "platform/core/Text.h"
+#include "platform/gui/ProgramText.h"
 #include "view/KOVView.h"
 
 void SetControlId(QWidget* control, int id) {
@@ -117,7 +118,7 @@ void CBaseDialog::InsertChar(QLineEdit* edit, int character) {
   } else {
     // Control characters are keys, not text: they never land in a field.
     if (character < 0x20 || character == 0x7F) return;
-    const QString typed = QString::fromStdString(Utf8FromCp1252(std::string(1, static_cast<char>(character))));
+    const QString typed = FromProgram(std::string(1, static_cast<char>(character)));
     if (length > 0) text.remove(start, length);
     text.insert(start, typed);
     caret = start + 1;

@@ -12,16 +12,13 @@
 #include "app/KOVApp.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
+#include "platform/gui/ProgramText.h"
 #include "platform/gui/Settings.h"
 
 namespace {
 
 const QString kOperational = "Operational Settings";
 const char* const kAllFilesFilter = "All Files (*.*)|*.*||";
-
-std::string ToProgram(const QString& text) {
-  return Cp1252FromUtf8(text.toStdString());
-}
 
 // Whether the last part of a path has an extension.
 bool HasExtension(const std::string& path) {

@@ -13,17 +13,11 @@
 #include "model/KOVDoc.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/ProgramText.h"
 #include "platform/gui/Settings.h"
 #include "view/KOVView.h"
 
 namespace {
-
-QString FromProgram(const std::string& s) {
-  return QString::fromStdString(Utf8FromCp1252(s));
-}
-std::string ToProgram(const QString& s) {
-  return Cp1252FromUtf8(s.toStdString());
-}
 
 struct KeyButton {
   int id;

@@ -10,6 +10,7 @@
 #include "app/RibbonLayout.h"
 #include "model/KOVDoc.h"
 #include "platform/core/Text.h"
+#include "platform/gui/ProgramText.h"
 #include "platform/gui/QtDrawingContext.h"
 #include "platform/gui/Ribbon.h"
 
@@ -19,10 +20,6 @@ constexpr int kSwatchWidth = 100;
 constexpr int kSwatchHeight = 30;
 constexpr int kThumbnailWidth = 64;
 constexpr int kThumbnailHeight = 48;
-
-QString FromModel(const std::string& text) {
-  return QString::fromStdString(Utf8FromCp1252(text));
-}
 
 // The category and panel to build in, added when missing; their indexes.
 std::pair<int, int> CategoryAndPanel(CRibbonManager& ribbon, int category, int panel, const QString& categoryName,
@@ -185,7 +182,7 @@ void BuildSymbolGallery(CRibbonManager& ribbon, const SymbolGalleryList& list, c
         QtDrawingContext dc(strip);
         DrawSymbolThumbnails(dc, group.symbols, layers, pens);
       }
-      gallery->AddGroup(FromModel(group.name), strip, QSize(kThumbnailWidth, kThumbnailHeight));
+      gallery->AddGroup(FromProgram(group.name), strip, QSize(kThumbnailWidth, kThumbnailHeight));
     }
     ribbon.AddElement(c, p, std::move(gallery));
   } catch (const std::exception&) {

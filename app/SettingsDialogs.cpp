@@ -19,16 +19,10 @@
 #include "model/KOVDoc.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
+#include "platform/gui/ProgramText.h"
 #include "view/KOVView.h"
 
 namespace {
-
-QString FromProgram(const std::string& text) {
-  return QString::fromStdString(Utf8FromCp1252(text));
-}
-std::string ToProgram(const QString& text) {
-  return Cp1252FromUtf8(text.toStdString());
-}
 
 QString FormatDouble(double value) {
   return QString::fromStdString(FormatC("%.15g", value));

@@ -20,18 +20,12 @@
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Help.h"
+#include "platform/gui/ProgramText.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/Settings.h"
 #include "view/KOVView.h"
 
 namespace {
-
-QString FromProgram(const std::string& s) {
-  return QString::fromStdString(Utf8FromCp1252(s));
-}
-std::string ToProgram(const QString& s) {
-  return Cp1252FromUtf8(s.toStdString());
-}
 
 const char* const kTextFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 

@@ -13,6 +13,7 @@
 #include "app/BaseDialog.h"
 #include "app/KOVApp.h"
 #include "platform/core/Text.h"
+#include "platform/gui/ProgramText.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ double CStringToDouble(std::string_view text) {
 }
 
 double CStringToDouble(const QString& text) {
-  return CStringToDouble(Cp1252FromUtf8(text.toStdString()));
+  return CStringToDouble(ToProgram(text));
 }
 
 bool ParseNumber(std::string_view text, double& value) {

@@ -15,6 +15,7 @@
 #include "platform/core/FileIO.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
+#include "platform/gui/ProgramText.h"
 #include "view/QueryDlg.h"
 #include "view/SelectRoomsDlg.h"
 
@@ -23,10 +24,6 @@ namespace {
 CKOVView* g_view = nullptr;
 constexpr int kBackupTimer = 1;
 CHelpView* g_helpView = nullptr;
-
-QString FromProgram(const std::string& s) {
-  return QString::fromStdString(Utf8FromCp1252(s));
-}
 
 struct BuiltInLayer {
   int id;
@@ -191,7 +188,7 @@ void CKOVView::ResetView() {
     m_pPreviousRegion = m_pCurrentRegion;
   }
   if (m_pDoc->GetPathName().empty() && m_pApp != nullptr && m_pApp->m_UseTemplate == 1) {
-    const std::string templatePath = Cp1252FromUtf8(m_pApp->m_TemplatePath.toStdString());
+    const std::string templatePath = ToProgram(m_pApp->m_TemplatePath);
     if (FileExists(templatePath)) {
       bool loaded = false;
       try {

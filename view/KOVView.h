@@ -178,6 +178,13 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // Window size as the transform sees it (the widget's current size).
   int WindowWidth() const { return width(); }
   int WindowHeight() const { return height(); }
+  // The transform's scale (a stored scale that is not a positive finite number counts as the
+  // default 10) and pan offset in pixels ((0, 0) while a damaged drawing has no pan point).
+  double ViewScale() const;
+  double PanX() const;
+  double PanY() const;
+  // The document's pan point, made at (0, 0) when the drawing has none.
+  CPrecisionPoint& PanPoint();
   void WorldToScreen(const CPrecisionPoint& world, ScreenPoint& screen) const;
   void ScreenToWorld(const ScreenPoint& screen, CPrecisionPoint& world) const;
   void ScreenToWorld(const ScreenPoint& window, double& x, double& y) override;

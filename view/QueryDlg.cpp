@@ -14,6 +14,7 @@
 #include "app/HelpView.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/ProgramText.h"
 #include "platform/gui/Settings.h"
 #include "view/KOVView.h"
 
@@ -159,7 +160,7 @@ void CQueryDlg::OnSymbol() {
 }
 
 void CQueryDlg::AddResult(const std::string& text) {
-  m_pResults->addItem(QString::fromStdString(Utf8FromCp1252(text)));
+  m_pResults->addItem(FromProgram(text));
   m_pResults->setCurrentRow(m_pResults->count() - 1);
 }
 

@@ -80,7 +80,7 @@ class WireframePainter {
 }  // namespace
 
 void CKOVView::ProjectIsometric(int& x, int& y, const CPrecisionPoint& p, double z, double beta, double alpha) const {
-  const double scale = m_pDoc != nullptr ? m_pDoc->m_dScale : 10.0;
+  const double scale = ViewScale();
   const double r = p.x * std::cos(alpha) + p.y * std::sin(alpha);
   const double h = p.y * std::cos(alpha) - p.x * std::sin(alpha);
   const double t = h * std::cos(beta) + z * std::sin(beta);

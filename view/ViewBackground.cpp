@@ -51,10 +51,6 @@ void DrawGrid(DrawingContext& dc, const Pen& pen, double spacing, double scale, 
   DrawGridLines(dc, y0, h / 2, s, h, w, false);
 }
 
-CPrecisionPoint PanOf(const CKOVDoc& doc) {
-  return doc.m_pPanPoint ? *doc.m_pPanPoint : CPrecisionPoint();
-}
-
 std::string WithoutTrailingBlanks(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
@@ -75,13 +71,12 @@ void CKOVView::DrawBackgroundAndGrid(DrawingContext& dc, int drawGrid) {
   const Pen previousPen = dc.SelectPen(m_pens[12]);
   dc.Rectangle(0, 0, w, h);
 
-  const CPrecisionPoint pan = PanOf(doc);
-  const double x0 = w / 2 - pan.x;
-  const double y0 = h / 2 - pan.y;
+  const double x0 = w / 2 - PanX();
+  const double y0 = h / 2 - PanY();
   const bool plan = doc.m_nDisplayMode == 1;
   if (doc.m_bShowGrid && drawGrid == 1 && plan) {
-    DrawGrid(dc, m_pens[19], doc.m_dMinorGrid, doc.m_dScale, x0, y0, w, h);
-    DrawGrid(dc, m_pens[8], doc.m_dMajorGrid, doc.m_dScale, x0, y0, w, h);
+    DrawGrid(dc, m_pens[19], doc.m_dMinorGrid, ViewScale(), x0, y0, w, h);
+    DrawGrid(dc, m_pens[8], doc.m_dMajorGrid, ViewScale(), x0, y0, w, h);
   }
 
   if (plan) {
@@ -105,8 +100,7 @@ void CKOVView::DrawStations(DrawingContext& dc) {
 
   const int w = WindowWidth();
   const int h = WindowHeight();
-  const double scale = doc.m_dScale;
-  const CPrecisionPoint pan = PanOf(doc);
+  const double scale = ViewScale();
   const bool dark = (m_pApp != nullptr ? m_pApp->m_BackGroundBlack : 1) == 1;
 
   const Pen previousPen = dc.SelectPen(m_pens[0]);
@@ -141,8 +135,10 @@ void CKOVView::DrawStations(DrawingContext& dc) {
     if (!previousText) previousText = old;
 
     const CPrecisionPoint& p = station->m_position;
-    const int sx = ToPixel(p.x * scale + w / 2 - pan.x);
-    const int sy = ToPixel(h / 2 - pan.y - p.y * scale);
+    ScreenPoint at;
+    WorldToScreen(p, at);
+    const int sx = at.x;
+    const int sy = at.y;
 
     if (k * 1.038 > 2.0) {
       const Font previousFont = dc.SelectFont(Font{"Arial", ToPixel(k * 1.038), 0, 100, 0});

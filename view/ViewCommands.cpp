@@ -23,12 +23,6 @@ bool IsNavigationMode(int mode) {
   return mode >= 14 && mode <= 17;
 }
 
-// The document's pan point, made at (0, 0) when the drawing has none yet.
-CPrecisionPoint& PanOf(CKOVDoc& doc) {
-  if (!doc.m_pPanPoint) doc.m_pPanPoint = std::make_unique<CPrecisionPoint>();
-  return *doc.m_pPanPoint;
-}
-
 }  // namespace
 
 void CKOVView::DefineCommands(CommandRegistry& commands) {
@@ -94,8 +88,8 @@ void CKOVView::OnMouseMove(int buttons, const ScreenPoint& point) {
     const int dy = m_cursor.y - m_mouse.y;
     m_compositeOffset.x += dx;
     m_compositeOffset.y += dy;
-    PanOf(*m_pDoc).x += dx;
-    PanOf(*m_pDoc).y += dy;
+    PanPoint().x += dx;
+    PanPoint().y += dy;
     m_cursor = m_mouse;
   }
 
@@ -176,8 +170,8 @@ void CKOVView::OnView3D() {
   m_pDoc->SetModifiedFlag();
   if (m_pDoc->m_nPreviousDisplayMode != 3) {
     m_pDoc->m_dSavedPlanScale = m_pDoc->m_dScale;
-    m_pDoc->m_dSavedPanX = PanOf(*m_pDoc).x;
-    m_pDoc->m_dSavedPanY = PanOf(*m_pDoc).y;
+    m_pDoc->m_dSavedPanX = PanPoint().x;
+    m_pDoc->m_dSavedPanY = PanPoint().y;
     m_bPlanViewSaved = true;
   }
   ZoomTo(1);
@@ -194,8 +188,8 @@ void CKOVView::OnViewPlan() {
   // was made or opened keeps its own scale and pan (the saved values belong to another drawing).
   if (m_bPlanViewSaved) {
     m_pDoc->m_dScale = m_pDoc->m_dSavedPlanScale;
-    PanOf(*m_pDoc).x = m_pDoc->m_dSavedPanX;
-    PanOf(*m_pDoc).y = m_pDoc->m_dSavedPanY;
+    PanPoint().x = m_pDoc->m_dSavedPanX;
+    PanPoint().y = m_pDoc->m_dSavedPanY;
   }
   m_pDoc->m_nPreviousDisplayMode = 1;
   InvalidateAll();

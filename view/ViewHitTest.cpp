@@ -32,15 +32,10 @@ bool IsOneOf(int value, std::initializer_list<int> values) {
   return false;
 }
 
-double UsableScale(const CKOVDoc& doc) {
-  return std::isfinite(doc.m_dScale) && doc.m_dScale > 0.0 ? doc.m_dScale : 10.0;
-}
-
 // Whether a region lies wholly outside the window at the current pan and scale.
-bool IsOffScreen(const CKOVView& view, const CKOVDoc& doc, const CRegion& region) {
-  const double panX = doc.m_pPanPoint ? doc.m_pPanPoint->x : 0.0;
-  const double panY = doc.m_pPanPoint ? doc.m_pPanPoint->y : 0.0;
-  return region.IsOffScreen(panX, panY, UsableScale(doc), view.WindowWidth() / 2, view.WindowHeight() / 2);
+bool IsOffScreen(const CKOVView& view, const CRegion& region) {
+  return region.IsOffScreen(view.PanX(), view.PanY(), view.ViewScale(), view.WindowWidth() / 2,
+                            view.WindowHeight() / 2);
 }
 
 // The distance from a point to the nearest wall of a region (the sides between consecutive
@@ -122,7 +117,7 @@ CRegion* NearestRegionAtCursor(CKOVView& view, const RegionFilter& accept, doubl
   CRegion* found = nullptr;
   for (CRoom* room : doc->m_rooms) {
     for (CRegion* region : room->m_regions) {
-      if (!accept(*room, *region) || IsOffScreen(view, *doc, *region)) continue;
+      if (!accept(*room, *region) || IsOffScreen(view, *region)) continue;
       const double d = DistanceToWalls(*region, cursor);
       if (d < distance) {
         distance = d;
@@ -372,7 +367,7 @@ std::unique_ptr<CLine> CKOVView::FindWallNearPoint(const CPrecisionPoint& point)
   double best = kNearestStart;
   for (CRoom* room : m_pDoc->m_rooms) {
     for (CRegion* region : room->m_regions) {
-      if (IsOffScreen(*this, *m_pDoc, *region)) continue;
+      if (IsOffScreen(*this, *region)) continue;
       const CPrecisionPointArray& v = region->m_vertices;
       for (int i = 0; i + 1 < v.GetSize(); ++i) {
         const CLine wall(*v.GetAt(i), *v.GetAt(i + 1));
@@ -521,7 +516,7 @@ int CKOVView::IsAnyRegionVisible() {
   if (m_pDoc == nullptr) return 0;
   for (CRoom* room : m_pDoc->m_rooms)
     for (CRegion* region : room->m_regions)
-      if (!IsOffScreen(*this, *m_pDoc, *region)) return 1;
+      if (!IsOffScreen(*this, *region)) return 1;
   return 0;
 }
 

@@ -7,13 +7,10 @@
 #include "app/KOVApp.h"
 #include "app/SplitterFrame.h"
 #include "platform/core/Text.h"
+#include "platform/gui/ProgramText.h"
 #include "view/KOVView.h"
 
 namespace {
-
-QString FromProgram(const std::string& s) {
-  return QString::fromStdString(Utf8FromCp1252(s));
-}
 
 struct ModeEntry {
   const char* text;  // null: the mode shows no text

@@ -15,10 +15,6 @@
 
 namespace {
 
-CPrecisionPoint PanOf(const CKOVDoc& doc) {
-  return doc.m_pPanPoint ? *doc.m_pPanPoint : CPrecisionPoint();
-}
-
 bool IsCrossStep(int step) {
   switch (step) {
     case 0:
@@ -189,14 +185,14 @@ void CKOVView::DrawOverlay(DrawingContext& dc) {
 
 void CKOVView::DrawBearingArrow(DrawingContext& dc, const CPrecisionPoint& at) {
   if (m_pDoc == nullptr) return;
-  const CKOVDoc& doc = *m_pDoc;
-  const double scale = doc.m_dScale;
-  // The arrow grows with the zoom between two limits; NaN takes the lower one.
+  const double scale = ViewScale();
+  // The arrow grows with the zoom between two limits.
   const double u = (scale > 30.0 ? 30.0 : (scale >= 3.0 ? scale : 3.0)) * 0.6;
   const double length = 5.0 * u;
-  const CPrecisionPoint pan = PanOf(doc);
-  const int px = ToPixel(WindowWidth() / 2 - pan.x + at.x * scale);
-  const int py = ToPixel(WindowHeight() / 2 - pan.y - at.y * scale);
+  ScreenPoint p;
+  WorldToScreen(at, p);
+  const int px = p.x;
+  const int py = p.y;
 
   dc.Ellipse(OffsetPixel(px, -2), OffsetPixel(py, -2), OffsetPixel(px, 2), OffsetPixel(py, 2));
 

@@ -272,9 +272,9 @@ RegionDrawing CKOVView::RegionDrawingFor(bool showContents) const {
   how.showContents = showContents;
   how.doc = m_pDoc;
   if (m_pDoc != nullptr) {
-    how.panX = m_pDoc->m_pPanPoint ? m_pDoc->m_pPanPoint->x : 0.0;
-    how.panY = m_pDoc->m_pPanPoint ? m_pDoc->m_pPanPoint->y : 0.0;
-    how.scale = m_pDoc->m_dScale;
+    how.panX = PanX();
+    how.panY = PanY();
+    how.scale = ViewScale();
   }
   how.halfWidth = width() / 2;
   how.halfHeight = height() / 2;

@@ -24,26 +24,6 @@ constexpr char kZoomToRoomMessage[] = "Move the cursor to the room that you want
 constexpr char kNeedRoomMessage[] = "File must contain a room";
 constexpr char kNoPlaneMessage[] = "There is no selected plane";
 
-// The scale the transform divides by: a scale that is not a positive finite number counts as the
-// default of a new drawing.
-double UsableScale(const CKOVDoc* doc) {
-  const double s = doc != nullptr ? doc->m_dScale : kDefaultScale;
-  return std::isfinite(s) && s > 0.0 ? s : kDefaultScale;
-}
-
-double PanX(const CKOVDoc* doc) {
-  return doc != nullptr && doc->m_pPanPoint ? doc->m_pPanPoint->x : 0.0;
-}
-double PanY(const CKOVDoc* doc) {
-  return doc != nullptr && doc->m_pPanPoint ? doc->m_pPanPoint->y : 0.0;
-}
-
-// The document's pan point, made when a damaged document has none.
-CPrecisionPoint& PanPoint(CKOVDoc& doc) {
-  if (!doc.m_pPanPoint) doc.m_pPanPoint = std::make_unique<CPrecisionPoint>();
-  return *doc.m_pPanPoint;
-}
-
 bool IsOneOf(int value, std::initializer_list<int> values) {
   for (int v : values)
     if (v == value) return true;
@@ -92,6 +72,24 @@ void SelectRoomsInWindow(CKOVView& view) {
 
 }  // namespace
 
+double CKOVView::ViewScale() const {
+  const double s = m_pDoc != nullptr ? m_pDoc->m_dScale : kDefaultScale;
+  return std::isfinite(s) && s > 0.0 ? s : kDefaultScale;
+}
+
+double CKOVView::PanX() const {
+  return m_pDoc != nullptr && m_pDoc->m_pPanPoint ? m_pDoc->m_pPanPoint->x : 0.0;
+}
+
+double CKOVView::PanY() const {
+  return m_pDoc != nullptr && m_pDoc->m_pPanPoint ? m_pDoc->m_pPanPoint->y : 0.0;
+}
+
+CPrecisionPoint& CKOVView::PanPoint() {
+  if (!m_pDoc->m_pPanPoint) m_pDoc->m_pPanPoint = std::make_unique<CPrecisionPoint>();
+  return *m_pDoc->m_pPanPoint;
+}
+
 double SnapToSpacing(double value, double spacing) {
   if (!std::isfinite(spacing) || spacing <= 0.0) return value;
   const double v = value / spacing;
@@ -105,9 +103,9 @@ double SnapToSpacing(double value, double spacing) {
 // --- The transform ------------------------------------------------------------------------
 
 void CKOVView::WorldToScreen(const CPrecisionPoint& world, ScreenPoint& screen) const {
-  const double scale = UsableScale(m_pDoc);
-  screen.x = ToPixel((WindowWidth() / 2 - PanX(m_pDoc)) + scale * world.x);
-  screen.y = ToPixel((WindowHeight() / 2 - PanY(m_pDoc)) - scale * world.y);
+  const double scale = ViewScale();
+  screen.x = ToPixel((WindowWidth() / 2 - PanX()) + scale * world.x);
+  screen.y = ToPixel((WindowHeight() / 2 - PanY()) - scale * world.y);
 }
 
 void CKOVView::ScreenToWorld(const ScreenPoint& screen, CPrecisionPoint& world) const {
@@ -123,9 +121,9 @@ void CKOVView::ScreenToWorld(const ScreenPoint& window, double& x, double& y) {
 }
 
 void CKOVView::ScreenToWorldKeepZ(const ScreenPoint& screen, CPrecisionPoint& world) const {
-  const double scale = UsableScale(m_pDoc);
-  world.x = (screen.x - (WindowWidth() / 2 - PanX(m_pDoc))) / scale;
-  world.y = ((WindowHeight() / 2 - PanY(m_pDoc)) - screen.y) / scale;
+  const double scale = ViewScale();
+  world.x = (screen.x - (WindowWidth() / 2 - PanX())) / scale;
+  world.y = ((WindowHeight() / 2 - PanY()) - screen.y) / scale;
 }
 
 // --- Zoom ---------------------------------------------------------------------------------
@@ -136,11 +134,11 @@ void CKOVView::SetZoom(double scale) {
     scale = kMaxZoom;
   else if (scale < kMinZoom)
     scale = kMinZoom;
-  const double old = UsableScale(m_pDoc);
+  const double old = ViewScale();
   // The plan point under the cursor stays under it.
   const double h = static_cast<double>(WindowWidth() / 2) - m_cursor.x;
   const double l = static_cast<double>(WindowHeight() / 2) - m_cursor.y;
-  CPrecisionPoint& pan = PanPoint(*m_pDoc);
+  CPrecisionPoint& pan = PanPoint();
   pan.x = scale * ((pan.x - h) / old) + h;
   pan.y = scale * ((pan.y - l) / old) + l;
   m_pDoc->m_dScale = scale;
@@ -241,8 +239,8 @@ void CKOVView::ZoomTo(int kind) {
   const bool fit3D = threeD && kind == 1;
   if (fit3D) {
     // The 3D extents are pixels at the current scale.
-    f *= UsableScale(m_pDoc);
-    e *= UsableScale(m_pDoc);
+    f *= ViewScale();
+    e *= ViewScale();
   }
   if (std::fabs(f) < 1e-5) f = e;
   if (std::fabs(e) < 1e-5) e = f;
@@ -255,7 +253,7 @@ void CKOVView::ZoomTo(int kind) {
   const double cx = min.x / 2 + max.x / 2;
   const double cy = min.y / 2 + max.y / 2;
   // The centre lands 3 pixels left of and 5 pixels above the window centre.
-  CPrecisionPoint& pan = PanPoint(*m_pDoc);
+  CPrecisionPoint& pan = PanPoint();
   pan.x = static_cast<double>(ToPixel(cx * scale + halfW)) + 3 - halfW;
   pan.y = static_cast<double>(ToPixel(halfH - cy * scale + 5.0)) - halfH;
   if (fit3D) {
@@ -357,7 +355,7 @@ bool CKOVView::ZoomPanMouseMove(int, const ScreenPoint& point) {
   switch (m_nPromptStep) {
     case 2:
       m_realtimeZoomStart = point;
-      m_dRealtimeZoomScale = m_pDoc != nullptr ? m_pDoc->m_dScale : kDefaultScale;
+      m_dRealtimeZoomScale = ViewScale();
       return true;
     case 3:
       m_cursor = point;
@@ -437,7 +435,7 @@ void CKOVView::DragPan(int buttons, const ScreenPoint& point) {
     const int dy = ToPixel(static_cast<double>(m_cursor.y) - point.y);
     m_compositeOffset.x = OffsetPixel(m_compositeOffset.x, dx);
     m_compositeOffset.y = OffsetPixel(m_compositeOffset.y, dy);
-    CPrecisionPoint& pan = PanPoint(*m_pDoc);
+    CPrecisionPoint& pan = PanPoint();
     pan.x += dx;
     pan.y += dy;
     ShowSelectionAndRepaint();
@@ -453,7 +451,7 @@ bool CKOVView::PanByKey(int virtualKey, int keyFlags) {
   if (m_pDoc == nullptr) return false;
   // A key that was up before this message moves a little; a repeating key moves on faster.
   const int step = keyFlags < 16000 ? 2 : 30;
-  CPrecisionPoint& pan = PanPoint(*m_pDoc);
+  CPrecisionPoint& pan = PanPoint();
   int cursorDx = 0, cursorDy = 0;
   switch (virtualKey) {
     case VK_NEXT:
@@ -478,11 +476,11 @@ bool CKOVView::PanByKey(int virtualKey, int keyFlags) {
       break;
     case VK_ADD:
     case VK_OEM_PLUS:
-      SetZoom(m_pDoc->m_dScale * (1 + step / 100.0));
+      SetZoom(ViewScale() * (1 + step / 100.0));
       break;
     case VK_SUBTRACT:
     case VK_OEM_MINUS:
-      SetZoom(m_pDoc->m_dScale - step * m_pDoc->m_dScale / 100);
+      SetZoom(ViewScale() - step * ViewScale() / 100);
       break;
     default:
       return false;
@@ -501,7 +499,7 @@ bool CKOVView::PanByKey(int virtualKey, int keyFlags) {
 void CKOVView::OnMouseWheel(int delta) {
   if (m_pDoc == nullptr) return;
   RepaintOverlay();
-  const double s = m_pDoc->m_dScale;
+  const double s = ViewScale();
   SetZoom(delta <= 0 ? s - s * 40 / 100 : s + s * 40 / 100);
   InvalidateAll();
   m_pDoc->SetModifiedFlag();
@@ -561,8 +559,8 @@ void CKOVView::CenterOnCapturePoint() {
     point = m_pCapturePoint.get();
   }
   // The window size of the last paint: the picture the user sees.
-  const double scale = UsableScale(m_pDoc);
-  CPrecisionPoint& pan = PanPoint(*m_pDoc);
+  const double scale = ViewScale();
+  CPrecisionPoint& pan = PanPoint();
   const double originX = m_nWindowWidth / 2 - pan.x;
   const double originY = m_nWindowHeight / 2 - pan.y;
   pan.x = ToPixel(point->x * scale + originX) - originX;

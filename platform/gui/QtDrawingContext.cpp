@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/core/Text.h"
+#include "platform/gui/ProgramText.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ using Int64 = std::int64_t;
 
 QColor ToQColor(Color c) {
   return QColor(c.r, c.g, c.b);
-}
-
-QString ToQString(std::string_view cp1252) {
-  return QString::fromStdString(Utf8FromCp1252(cp1252));
 }
 
 Int64 FloorDiv(Int64 a, Int64 b) {
@@ -697,7 +694,7 @@ void QtDrawingContext::ClearClip() {
 
 QFont QtDrawingContext::QFontFor(const Font& font, const QPaintDevice* device) {
   QFont result;
-  const QString face = font.face.empty() ? QStringLiteral("Arial") : ToQString(font.face);
+  const QString face = font.face.empty() ? QStringLiteral("Arial") : FromProgram(font.face);
   // Arial is served by its metric twin where it is not installed.
   result.setFamilies({face, QStringLiteral("Liberation Sans")});
   Int64 pixels = font.height == 0 ? kDefaultFontPixels : std::abs(static_cast<Int64>(font.height));
@@ -735,7 +732,7 @@ int CachedAdvance(const Font& font, const QFontMetrics& metrics, std::string_vie
   key += text;
   if (const auto it = widths.find(key); it != widths.end()) return it->second;
   if (widths.size() >= kMaxEntries) widths.clear();
-  const int width = metrics.horizontalAdvance(ToQString(text));
+  const int width = metrics.horizontalAdvance(FromProgram(text));
   widths.emplace(std::move(key), width);
   return width;
 }
@@ -790,7 +787,7 @@ void QtDrawingContext::DrawText(int x, int y, std::string_view text, const Scree
     m_painter.fillRect(QRect(0, 0, static_cast<int>(width), static_cast<int>(height)), ToQColor(m_backgroundColor));
   m_painter.setFont(font);
   m_painter.setPen(ToQColor(m_textColor));
-  m_painter.drawText(0, m_metrics->ascent(), ToQString(text));
+  m_painter.drawText(0, m_metrics->ascent(), FromProgram(text));
   m_painter.restore();
 }
 

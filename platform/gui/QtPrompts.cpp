@@ -5,15 +5,9 @@
 #include <QMessageBox>
 
 #include "platform/core/Text.h"
+#include "platform/gui/ProgramText.h"
 
 namespace {
-
-QString FromProgram(const std::string& text) {
-  return QString::fromStdString(Utf8FromCp1252(text));
-}
-std::string ToProgram(const QString& text) {
-  return Cp1252FromUtf8(text.toStdString());
-}
 
 QMessageBox::StandardButton ButtonOf(PromptResult r) {
   switch (r) {
