@@ -31,7 +31,15 @@ void LoadInstrument(IDeviceConnnect& d, Settings& s) {
 
 }  // namespace
 
-void CSerialDisto::LoadSettings(Settings& settings) { LoadDisto(*this, settings); }
-void CSerialInst::LoadSettings(Settings& settings) { LoadInstrument(*this, settings); }
-void CSocketDisto::LoadSettings(Settings& settings) { LoadDisto(*this, settings); }
-void CSocketInst::LoadSettings(Settings& settings) { LoadInstrument(*this, settings); }
+void CSerialDisto::LoadSettings(Settings& settings) {
+  LoadDisto(*this, settings);
+}
+void CSerialInst::LoadSettings(Settings& settings) {
+  LoadInstrument(*this, settings);
+}
+void CSocketDisto::LoadSettings(Settings& settings) {
+  LoadDisto(*this, settings);
+}
+void CSocketInst::LoadSettings(Settings& settings) {
+  LoadInstrument(*this, settings);
+}

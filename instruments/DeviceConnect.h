@@ -17,15 +17,15 @@ class IDeviceConnnect {
   virtual bool IsConnected() const { return m_bConnected; }
   virtual void Close() { m_bConnected = false; }
 
-  int m_bComObject = 0;     // 1 for the Bluetooth serial-link kinds
-  int m_nDistoType = 1;     // laser-meter type index
-  int m_nPort = 1;          // serial port number
+  int m_bComObject = 0;  // 1 for the Bluetooth serial-link kinds
+  int m_nDistoType = 1;  // laser-meter type index
+  int m_nPort = 1;       // serial port number
   std::string m_strInstrumentType = "Leica";
   int m_nDataBits = 8;
   std::string m_strParity = "None";
   std::string m_strBaudRate = "19200";
   int m_bBluetooth = 0;
-  double m_dOffset = 0.0;   // metres; stored multiplied by 100000
+  double m_dOffset = 0.0;  // metres; stored multiplied by 100000
 
  protected:
   bool m_bConnected = false;

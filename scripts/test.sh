@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything with AddressSanitizer and UndefinedBehaviorSanitizer,
-# fuzzes the readers of outside files for a bounded time, and runs every test. The tests run
-# last, so that CTest's summary closes the output.
+# Sets up the machine, checks the sources' formatting, builds everything with AddressSanitizer
+# and UndefinedBehaviorSanitizer, fuzzes the readers of outside files for a bounded time, and
+# runs every test. The tests run last, so that CTest's summary closes the output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
+
+format_status=0
+./scripts/check-format.sh || format_status=$?
 
 build=build-check
 jobs=$(nproc)
@@ -21,5 +24,6 @@ export QT_QPA_PLATFORM=offscreen
 test_status=0
 ctest --test-dir "$build" --output-on-failure -j "$jobs" || test_status=$?
 
+if [ "$format_status" -ne 0 ]; then echo "Some sources are not formatted (see above; clang-format -i mends them)."; fi
 if [ "$fuzz_status" -ne 0 ]; then echo "The fuzzers found a failing input (see above)."; fi
-[ "$fuzz_status" -eq 0 ] && [ "$test_status" -eq 0 ]
+[ "$format_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ] && [ "$test_status" -eq 0 ]

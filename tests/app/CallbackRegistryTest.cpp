@@ -168,11 +168,21 @@ TEST(CallbackRegistry, ACallbackMayUnregisterOrDestroyOtherListenersWhileFiring)
 }
 
 TEST(CallbackRegistry, APaneMayOutliveTheRegistry) {
-  auto pane = std::make_unique<QObject>();
+  // Counts who still listens to its own destruction.
+  struct Pane : QObject {
+    int DestroyedListeners() const { return receivers(SIGNAL(destroyed(QObject*))); }
+  };
+  auto pane = std::make_unique<Pane>();
   {
     CCallbackRegistry registry;
-    registry.RegisterSymbolAdded(pane.get(), [](const std::string&, int) {});
+    for (const ListOps& list : kLists) {
+      Calls calls;
+      list.add(registry, pane.get(), calls, 1);
+    }
+    EXPECT_EQ(pane->DestroyedListeners(), 4);
   }
-  pane.reset();  // its destroyed() must not reach the registry that is gone
-  SUCCEED();
+  // The registry that is gone no longer hears the pane close (which would write into freed
+  // memory when the pane is destroyed).
+  EXPECT_EQ(pane->DestroyedListeners(), 0);
+  pane.reset();
 }
