@@ -1,12 +1,15 @@
 #pragma once
 // The program's commands by id: an action with its text, shortcut and the rule that says whether
 // it is enabled and checked. Every widget that runs a command (ribbon, menu, shortcut) goes
-// through the registry, and after every dispatched event the registry asks each rule again, so
-// that what is shown enabled and checked follows the program's state.
+// through the registry, and once the events of a burst (a key, a click, a tick, a queued call) are
+// through, the registry asks each rule again, so that what is shown enabled and checked follows
+// the program's state; then the program goes idle until the next event that can change it.
 
 #include <QAction>
 #include <QObject>
+#include <QPointF>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,12 +43,14 @@ class CommandRegistry : public QObject {
   void Refresh();
   CommandState StateOf(int id);
 
-  // Refreshes after every event the application dispatches (coalesced to one refresh per pass
-  // of the event loop).
+  // Refreshes after the events the application dispatches: one refresh per burst, asked for by
+  // any event that can change the program's state, and by none that the refresh itself causes.
   void RefreshAfterEveryEvent();
 
  signals:
   void executed(int id);
+  // After every refresh of the states.
+  void refreshed();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,5 +62,9 @@ class CommandRegistry : public QObject {
     Rule rule;
   };
   std::map<int, Entry> m_commands;
-  bool m_refreshPending = false;
+  // Delivers the refresh asked for once the events already queued are through.
+  QTimer m_refreshTimer;
+  bool m_refreshing = false;
+  // Where the last mouse move was: a move that did not move asks for nothing.
+  QPointF m_lastMouse{-1e9, -1e9};
 };
