@@ -20,7 +20,6 @@ constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kSameValue = 1e-4;  // tolerance of the beam and end comparisons
 constexpr double kMinStartDistance = 1e-5;
 constexpr double kFarDistance = 99999999.0;
-constexpr double kHitStart = 9999999.0;
 constexpr double kMinDrawnWidth = 0.001;
 constexpr double kMeasuredMarkRadius = 0.05;
 
@@ -120,6 +119,7 @@ void LayOut(CBeam& beam, const CRoomArray* rooms, CPrecisionPoint& c1, CPrecisio
   c2.Copy(unset);
   c3.Copy(unset);
   c4.Copy(unset);
+  beam.m_dAngle = 0.0;
   if (!CanLayOut(beam)) return;
 
   const CRegion& owner = *beam.m_pOwner;
@@ -160,6 +160,7 @@ void LayOut(CBeam& beam, const CRoomArray* rooms, CPrecisionPoint& c1, CPrecisio
     double ratio = length > 0.0 ? width / length : (width > 0.0 ? 1.0 : 0.0);
     ratio = std::clamp(ratio, -1.0, 1.0);
     const double turn = std::asin(ratio);
+    beam.m_dAngle = turn;
     const double edgeBearing = alpha > kPi ? beta + turn : beta - turn;
     c1.Copy(s);
     c4.Copy(s.PointAtBearing(edgeBearing, length));
@@ -308,6 +309,17 @@ void MoveLinkedRoom(CRoom* room, Move move) {
   move(*room);
 }
 
+// The outline of the beam's last drawing as a ring. The cache holds c1, c4, c2, c3: the edge
+// c1 to c4 and the other edge from c2 to c3, which runs the other way round when the two
+// edges differ in bearing by 90 degrees or more.
+ScreenRing BeamRing(const CBeam& beam) {
+  const ScreenPoint* c = beam.m_screenCorners;
+  const CLine c1c4(ToPoint(c[0]), ToPoint(c[1]));
+  const CLine c3c2(ToPoint(c[3]), ToPoint(c[2]));
+  const bool crossed = BearingGap(c1c4, c3c2) >= 90.0;
+  return {c[0], c[1], crossed ? c[3] : c[2], crossed ? c[2] : c[3]};
+}
+
 }  // namespace
 
 // --- CBeam --------------------------------------------------------------------------------
@@ -349,6 +361,7 @@ void CBeam::CopyFrom(const CBeam& other) {
   m_bHighlight = other.m_bHighlight;
   m_dWidth = other.m_dWidth;
   m_dUnderside = other.m_dUnderside;
+  m_dAngle = other.m_dAngle;
 }
 
 bool CBeam::IsEqual(const CBeam& other) const {
@@ -696,24 +709,27 @@ void CBeam::SetLinkedRoomMark(int value) {
 namespace {
 
 // The room with a region whose label is the given one; an empty label names no room.
-CRoom* FindRoomByLabel(const CRoomArray& rooms, const std::string& label, CRegion*& matched) {
+CRoom* FindRoomByLabel(const CRoomArray& rooms, const std::string& label, CRegion*& matched,
+                       const RoomFilter& among = {}) {
   matched = nullptr;
   if (label.empty()) return nullptr;
-  for (CRoom* room : rooms)
+  for (CRoom* room : rooms) {
+    if (among && !among(*room)) continue;
     for (CRegion* region : room->m_regions)
       if (region->m_strName == label) {
         matched = region;
         return room;
       }
+  }
   return nullptr;
 }
 
 }  // namespace
 
-void CBeam::RelinkRoomByLabel(const CRoomArray& rooms) {
+void CBeam::RelinkRoomByLabel(const CRoomArray& rooms, const RoomFilter& among) {
   if (m_nLinked == 0 || m_nStartLinked == 1) return;
   CRegion* matched = nullptr;
-  CRoom* room = FindRoomByLabel(rooms, m_strLabel, matched);
+  CRoom* room = FindRoomByLabel(rooms, m_strLabel, matched, among);
   if (room == nullptr) return;
   matched->m_nBeamRoom = 1;
   m_pLinkedRoom = room;
@@ -882,10 +898,11 @@ void CBeamArray::RemoveBeam(CBeam* beam) {
   if (removed) DestroyBeam(std::move(removed));
 }
 
-void CBeamArray::ResolveOwners(CRegion& region, const CRoomArray& rooms) {
+void CBeamArray::ResolveOwners(CRegion& region, const CRoomArray& rooms, const RoomFilter& among) {
   for (CBeam* beam : *this) {
     bool found = false;
     for (CRoom* room : rooms) {
+      if (among && !among(*room)) continue;
       for (CRegion* holder : room->m_regions) {
         for (CBeamEnd* end : holder->m_beamEnds) {
           if (!end->MatchesBeam(*beam)) continue;
@@ -911,53 +928,13 @@ void CBeamArray::Draw(DrawingContext& dc, const CKOVDoc& doc, const PenTable& pe
 }
 
 int CBeamArray::FindBeamAtPoint(const ScreenPoint& point, CBeam*& result, double& best) {
-  // Pass 1: a beam whose outline holds the point.
-  bool provisional = false;
-  for (CBeam* beam : *this) {
-    beam->m_bHighlight = 0;
-    if (!CanLayOut(*beam)) continue;
-    if (!provisional) {
-      result = beam;
-      provisional = true;
-    }
-    const ScreenPoint* c = beam->m_screenCorners;  // c1, c4, c2, c3
-    const CLine c1c4(ToPoint(c[0]), ToPoint(c[1]));
-    const CLine c3c2(ToPoint(c[3]), ToPoint(c[2]));
-    const bool crossed = BearingGap(c1c4, c3c2) >= 90.0;
-    const ScreenPoint polygon[4] = {c[0], c[1], crossed ? c[3] : c[2], crossed ? c[2] : c[3]};
-    int xs[4], ys[4];
-    for (int i = 0; i < 4; ++i) {
-      xs[i] = polygon[i].x;
-      ys[i] = polygon[i].y;
-    }
-    if (PointInPolygon(4, xs, ys, point.x, point.y)) {
-      best = 0.0;
-      result = beam;
-      return 1;
-    }
-  }
-
-  // Pass 2: the beam with the nearest outline edge.
-  const CPrecisionPoint q(point.x, point.y);
-  double nearest = kHitStart;
-  bool chosen = false;
-  for (CBeam* beam : *this) {
-    if (!CanLayOut(*beam)) continue;
-    const ScreenPoint* c = beam->m_screenCorners;
-    const CPrecisionPoint c1 = ToPoint(c[0]), c4 = ToPoint(c[1]), c2 = ToPoint(c[2]), c3 = ToPoint(c[3]);
-    for (const CLine& edge : {CLine(c3, c1), CLine(c1, c4), CLine(c4, c2), CLine(c2, c3)})
-      nearest = std::min(nearest, edge.DistanceToPoint(q));
-    if (nearest < best) {
-      best = nearest;
-      result = beam;
-      chosen = true;
-    }
-  }
-  return chosen ? 1 : 0;
+  // A beam that cannot be laid out has no outline of its last drawing.
+  return FindOutlineAtPoint(
+      *this, point, result, best, [](const CBeam& beam) { return CanLayOut(beam); }, BeamRing);
 }
 
-void CBeamArray::RelinkOwner(const CRoomArray& rooms) {
-  for (CBeam* beam : *this) beam->RelinkRoomByLabel(rooms);
+void CBeamArray::RelinkOwner(const CRoomArray& rooms, const RoomFilter& among) {
+  for (CBeam* beam : *this) beam->RelinkRoomByLabel(rooms, among);
 }
 
 void CBeamArray::TransformPoints(const CPrecisionPoint& centre, double angle) {

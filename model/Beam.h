@@ -2,6 +2,7 @@
 // Ceiling beams: a beam starts on a wall of its owner region and ends (CBeamEnd) on a wall of
 // the same or another region. Beams and ends find each other by (region id, number) pairs.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,10 @@ class CKOVDoc;
 class CRegion;
 class CRoom;
 class CRoomArray;
+
+// The rooms a search for beam ends or beam rooms may look in; an empty filter admits every
+// room. Rooms read from another drawing use it to keep to their own kind.
+using RoomFilter = std::function<bool(const CRoom&)>;
 
 class CBeam : public Persistent {
   KOV_DECLARE_SERIAL(CBeam)
@@ -42,7 +47,7 @@ class CBeam : public Persistent {
   void RebuildOutline();
   void RemoveLinkedBeamRoom(int mode);
   void SetLinkedRoomMark(int value);
-  void RelinkRoomByLabel(const CRoomArray& rooms);
+  void RelinkRoomByLabel(const CRoomArray& rooms, const RoomFilter& among = {});
   void RotatePoints(const CPrecisionPoint& centre, double angle);
   void OffsetPoints(const CPrecisionPoint& vector);
   void RotateLinkedRoom(const CPrecisionPoint& centre, double angle);
@@ -85,6 +90,10 @@ class CBeam : public Persistent {
   double m_dWidth = 0.0;
   double m_dUnderside = 0.0;
   ScreenPoint m_screenCorners[4];  // c1, c4, c2, c3 of the last drawing
+  // The beam's angle value (radians, not stored): how far the long edges of the last outline
+  // turn off the beam line. Not 0 only when the beam's ends lie on opposite long edges of a
+  // beam with width; the edge through the start is then the outline's second point list.
+  double m_dAngle = 0.0;
 };
 
 class CBeamEnd : public Persistent {
@@ -123,11 +132,11 @@ class CBeamArray : public OwningArray<CBeam> {
   int HasDuplicate(const CBeam& beam) const;
   // Removes the beam from the list and deletes it with its end.
   void RemoveBeam(CBeam* beam);
-  void ResolveOwners(CRegion& region, const CRoomArray& rooms);
+  void ResolveOwners(CRegion& region, const CRoomArray& rooms, const RoomFilter& among = {});
   void Draw(DrawingContext& dc, const CKOVDoc& doc, const PenTable& pens, const BrushTable& brushes, double originX,
             double originY, double scale, int centreX, int centreY);
   int FindBeamAtPoint(const ScreenPoint& point, CBeam*& result, double& best);
-  void RelinkOwner(const CRoomArray& rooms);
+  void RelinkOwner(const CRoomArray& rooms, const RoomFilter& among = {});
   void TransformPoints(const CPrecisionPoint& centre, double angle);
   void TranslatePoints(const CPrecisionPoint& vector);
   void RotateLinkedRooms(const CPrecisionPoint& centre, double angle);

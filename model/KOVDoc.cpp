@@ -1,10 +1,9 @@
 #include "model/KOVDoc.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -365,13 +364,16 @@ void CKOVDoc::Store(Archive& ar) {
   int next = 0;
   for (int i = 0; i < m_rooms.GetSize(); ++i)
     if (m_rooms.GetAt(i)->m_strFloor != kXrefFloor) storedIndex[static_cast<std::size_t>(i)] = next++;
+  const int referenceCount = m_rooms.GetSize() - next;
   for (CRoom* room : m_rooms) {
     savedLinks.push_back(room->m_nLinkIndex);
     const int link = room->m_nLinkIndex;
     if (link >= 0 && link < static_cast<int>(storedIndex.size()))
       room->m_nLinkIndex = storedIndex[static_cast<std::size_t>(link)];
-    else if (link >= 0)
-      room->m_nLinkIndex = -1;
+    else if (link >= 0 && link < std::numeric_limits<int>::max())
+      // A link past the list names no room and is never followed; it is stored as it was
+      // read, that is without the reference rooms put in front of every room since.
+      room->m_nLinkIndex = link - referenceCount;
   }
   for (int i = m_rooms.GetSize() - 1; i >= 0; --i)
     if (m_rooms.GetAt(i)->m_strFloor == kXrefFloor) references.emplace_back(i, m_rooms.Detach(i));
@@ -636,6 +638,29 @@ bool CKOVDoc::LoadXref(Archive& ar) {
       }
     }
   } w{*this, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+  // Beams copied from the reference share its linked rooms, which are the working rooms read
+  // here. Before those go (this guard ends first, however the read ends), every beam of the
+  // drawing that still names a room outside the drawing takes the copy made of that room, or
+  // no room when none was made.
+  struct LinkedRoomFixup {
+    CKOVDoc& doc;
+    std::vector<std::pair<const CRoom*, CRoom*>> copies;
+    ~LinkedRoomFixup() {
+      doc.m_pXrefCopies = nullptr;
+      const std::unordered_set<const CRoom*> held(doc.m_rooms.begin(), doc.m_rooms.end());
+      std::unordered_map<const CRoom*, CRoom*> copyOf;
+      for (const auto& [source, made] : copies)
+        if (held.count(made) != 0) copyOf[source] = made;
+      for (CRoom* room : doc.m_rooms)
+        for (CRegion* region : room->m_regions)
+          for (CBeam* beam : region->m_beams) {
+            if (beam->m_pLinkedRoom == nullptr || held.count(beam->m_pLinkedRoom) != 0) continue;
+            const auto it = copyOf.find(beam->m_pLinkedRoom);
+            beam->m_pLinkedRoom = it != copyOf.end() ? it->second : nullptr;
+          }
+    }
+  } fixup{*this, {}};
+  m_pXrefCopies = &fixup.copies;
 
   w.pan.Serialize(ar);
   w.tables.Serialize(ar, nullptr);
@@ -680,12 +705,16 @@ bool CKOVDoc::LoadXref(Archive& ar) {
       host->SetSecondRegion(m_rooms.GetAt(0)->FirstRegion());
     }
   }
+  // The reference's region ids, beam numbers and labels come from its own drawing and may
+  // repeat the surveyor's: its beams look for their ends and beam rooms among its rooms only,
+  // never taking over an end or renaming a room of the drawing's own.
+  const RoomFilter referenceRooms = [](const CRoom& room) { return room.m_strFloor == kXrefFloor; };
   for (CRoom* room : m_rooms)
     if (room->m_strFloor == kXrefFloor && room->FirstRegion() != nullptr)
-      room->FirstRegion()->m_beams.ResolveOwners(*room->FirstRegion(), m_rooms);
+      room->FirstRegion()->m_beams.ResolveOwners(*room->FirstRegion(), m_rooms, referenceRooms);
   for (CRoom* room : m_rooms)
     if (room->m_strFloor == kXrefFloor && room->FirstRegion() != nullptr)
-      room->FirstRegion()->m_beams.RelinkOwner(m_rooms);
+      room->FirstRegion()->m_beams.RelinkOwner(m_rooms, referenceRooms);
   return true;
 }
 
@@ -723,9 +752,11 @@ void CKOVDoc::AddXrefRoom(std::unique_ptr<CRoom> room, const CRoom& source, cons
       wall->m_nLayerId = mine->m_nId;
     }
   }
-  // The rooms behind it move one place on: their links follow.
+  // The rooms behind it move one place on: their links follow, those past the list too, so
+  // that they still name no room (and store as they were read).
   for (CRoom* other : m_rooms)
-    if (other->m_nLinkIndex >= 0) ++other->m_nLinkIndex;
+    if (other->m_nLinkIndex >= 0 && other->m_nLinkIndex < std::numeric_limits<int>::max()) ++other->m_nLinkIndex;
+  if (m_pXrefCopies != nullptr) m_pXrefCopies->emplace_back(&source, room.get());
   m_rooms.InsertAt(0, std::move(room));
 }
 
@@ -775,27 +806,7 @@ void CKOVDoc::RestoreUndoState() {
   const RememberedRegion r = RememberCurrentRegion();
   std::optional<std::string> bytes = GetClipboard().GetData(kSnapshotFormat);
   const bool ours = bytes && g_snapshot.drawing == m_nDrawing && *bytes == g_snapshot.bytes;
-  if (ours) {
-    auto loaded = std::make_unique<CKOVDoc>();
-    loaded->CopySessionSettings(*this);
-    bool read = false;
-    try {
-      Archive ar(*bytes);
-      ar.SetDocument(loaded.get());
-      loaded->Serialize(ar);
-      if (!loaded->m_bLastLoadRefused) {
-        ar.Close();
-        read = true;
-      }
-    } catch (const std::exception&) {
-      read = false;
-    }
-    if (read) {
-      if (ViewHost* host = Host()) host->ForgetDocumentObjects();
-      TakeStoredContents(*loaded);
-      m_pPlaneRegion = nullptr;
-    }
-  }
+  if (ours) RestoreSnapshotBytes(*bytes);
   if (ViewHost* host = Host()) host->SetDrawingAllowed(true);
   if (!r.set) return;
   CRegion* region = FindFirstRegionById(*this, r.id);
@@ -806,8 +817,29 @@ void CKOVDoc::RestoreUndoState() {
   GiveBack(*region, r);
 }
 
+bool CKOVDoc::RestoreSnapshotBytes(std::string_view bytes) {
+  auto loaded = std::make_unique<CKOVDoc>();
+  loaded->CopySessionSettings(*this);
+  try {
+    Archive ar(bytes);
+    ar.SetDocument(loaded.get());
+    loaded->Serialize(ar);
+    if (loaded->m_bLastLoadRefused) return false;
+    ar.Close();
+  } catch (const std::exception&) {
+    return false;
+  }
+  if (ViewHost* host = Host()) host->ForgetDocumentObjects();
+  TakeStoredContents(*loaded);
+  m_pPlaneRegion = nullptr;
+  return true;
+}
+
 std::string CKOVDoc::BackupPath(int n) const {
   const std::string base = m_strPathName.size() >= 4 ? m_strPathName.substr(0, m_strPathName.size() - 4) : "";
+  // A drawing without a name yet is backed up in the Documents folder, never wherever the
+  // program happened to be started.
+  if (base.empty()) return (std::filesystem::path(GetDefaultDirectory()) / (std::to_string(n) + ".bak")).string();
   return base + std::to_string(n) + ".bak";
 }
 
@@ -842,11 +874,14 @@ std::string CKOVDoc::GetAppDataFolder() {
   return folder;
 }
 
+std::string CKOVDoc::GetDefaultDirectory() {
+  return UserDocumentsFolder();
+}
+
 void CKOVDoc::SetDefaultDirectory() {
-  const std::string documents = UserDocumentsFolder();
-  if (::chdir(documents.c_str()) != 0) {
-    if (const char* home = std::getenv("HOME")) (void)::chdir(home);
-  }
+  // The working folder stays where the user started the program, so that names given relative
+  // to it keep naming the same files; what would be written to the default directory is
+  // named from GetDefaultDirectory instead.
 }
 
 void CKOVDoc::LoadSymbols(int load) {

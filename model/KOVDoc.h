@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/AttributeData.h"
 #include "model/Category.h"
@@ -94,9 +96,14 @@ class CKOVDoc : public Persistent {
   // --- Undo snapshot and automatic backup ------------------------------------------------
   void SaveUndoState();
   void RestoreUndoState();
+  // Reads a snapshot's stream over the drawing: the drawing is replaced only by a stream read
+  // whole (false otherwise, the drawing as it was). The undo restore calls it with the
+  // snapshot it took itself.
+  bool RestoreSnapshotBytes(std::string_view bytes);
   void WriteClipboardArchive(Persistent& object, const std::string& format);
   bool ReadClipboardArchive(Persistent& object, const std::string& format);
-  // The name of backup number n of this drawing ("%s%d.bak").
+  // The name of backup number n of this drawing ("%s%d.bak"); "n.bak" in the default
+  // directory for a drawing without a name.
   std::string BackupPath(int n) const;
   // The interval the backup timer runs at: the drawing's autosave interval, or ten minutes
   // when that is below a minute.
@@ -113,6 +120,9 @@ class CKOVDoc : public Persistent {
   void LoadSymbolFile(const std::string& path);
   void GetStatisticsTimes(std::string& symbols, std::string& walls, std::string& adjusting) const;
   static std::string GetAppDataFolder();
+  // The folder drawings go to by default: the user's Documents folder. The program never
+  // changes its working folder: SetDefaultDirectory, called when a drawing is made, leaves it.
+  static std::string GetDefaultDirectory();
   static void SetDefaultDirectory();
 
   // --- Members ----------------------------------------------------------------------------
@@ -195,6 +205,8 @@ class CKOVDoc : public Persistent {
 
   bool m_bModified = false;
   bool m_bLastLoadRefused = false;
+  // While a reference is read: the reference rooms and the copies made of them.
+  std::vector<std::pair<const CRoom*, CRoom*>>* m_pXrefCopies = nullptr;
   std::string m_strPathName;
   std::uint64_t m_nDrawing = 0;  // tells drawings apart, for the undo snapshot
 };

@@ -31,27 +31,11 @@ bool MakeWallReference(int referenceVertex, int wallIndex, const CPrecisionPoint
   return true;
 }
 
-// Distance from a window point to the closed outline of four window corners (1-2, 2-3, 3-4, 4-1).
-double DistanceToOutline(const ScreenPoint (&corners)[4], const ScreenPoint& point) {
-  const CPrecisionPoint q(point.x, point.y);
-  double nearest = 9999999.0;
-  for (int i = 0; i < 4; ++i) {
-    const ScreenPoint& a = corners[i];
-    const ScreenPoint& b = corners[(i + 1) % 4];
-    const CLine edge(CPrecisionPoint(a.x, a.y), CPrecisionPoint(b.x, b.y));
-    nearest = std::min(nearest, edge.DistanceToPoint(q));
-  }
-  return nearest;
-}
-
-bool InsideOutline(const ScreenPoint (&corners)[4], const ScreenPoint& point) {
-  int xs[4];
-  int ys[4];
-  for (int i = 0; i < 4; ++i) {
-    xs[i] = corners[i].x;
-    ys[i] = corners[i].y;
-  }
-  return PointInPolygon(4, xs, ys, point.x, point.y) == 1;
+// The outline of a laid-out symbol as a ring: the layout keeps the corners of the local
+// points (x1, y2), (x2, y2), (x1, y1), (x2, y1), so the second pair is walked backwards.
+ScreenRing SymbolRing(const CPlacedSymbol& symbol) {
+  const ScreenPoint* c = symbol.m_screenCorners;
+  return {c[0], c[1], c[3], c[2]};
 }
 
 }  // namespace
@@ -229,30 +213,30 @@ void CPlacedSymbolArray::AppendCopies(const CPlacedSymbolArray& other) {
 }
 
 int CPlacedSymbolArray::FindSymbolAtPoint(const ScreenPoint& point, CPlacedSymbol*& result, double& best) {
-  for (int i = 0; i < GetSize(); ++i) {
-    CPlacedSymbol* symbol = GetAt(i);
-    if (symbol->m_bOnScreen != 1) continue;
-    symbol->m_bHighlight = 0;
-    if (i == 0) result = symbol;
-    if (InsideOutline(symbol->m_screenCorners, point)) {
-      best = 0.0;
-      result = symbol;
-      return 1;
-    }
-  }
+  return FindOutlineAtPoint(
+      *this, point, result, best, [](const CPlacedSymbol& symbol) { return symbol.m_bOnScreen == 1; }, SymbolRing);
+}
 
-  int found = 0;
-  double nearest = 9999999.0;
-  for (CPlacedSymbol* symbol : *this) {
-    if (symbol->m_bOnScreen != 1) continue;
-    nearest = std::min(nearest, DistanceToOutline(symbol->m_screenCorners, point));
-    if (nearest < best) {
-      best = nearest;
-      result = symbol;
-      found = 1;
-    }
+bool RingHolds(const ScreenRing& ring, const ScreenPoint& point) {
+  int xs[4];
+  int ys[4];
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = ring[static_cast<std::size_t>(i)].x;
+    ys[i] = ring[static_cast<std::size_t>(i)].y;
   }
-  return found;
+  return PointInPolygon(4, xs, ys, point.x, point.y) == 1;
+}
+
+double DistanceToRing(const ScreenRing& ring, const ScreenPoint& point) {
+  const CPrecisionPoint q(point.x, point.y);
+  double nearest = 9999999.0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const ScreenPoint& a = ring[i];
+    const ScreenPoint& b = ring[(i + 1) % ring.size()];
+    const CLine side(CPrecisionPoint(a.x, a.y), CPrecisionPoint(b.x, b.y));
+    nearest = std::min(nearest, side.DistanceToPoint(q));
+  }
+  return nearest;
 }
 
 int PointInPolygon(int n, const int* xs, const int* ys, int x, int y) {

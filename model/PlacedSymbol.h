@@ -2,6 +2,8 @@
 // A library symbol placed on a wall of a region, and the camera, a placed symbol that also
 // records where a photo was taken from.
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "model/PrecisionPoint.h"
@@ -81,3 +83,50 @@ class CPlacedSymbolArray : public OwningArray<CPlacedSymbol> {
 
 // Crossing test in integers: 1 when the point lies inside the polygon, else 0.
 int PointInPolygon(int n, const int* xs, const int* ys, int x, int y);
+
+// The outline of a placed item in window pixels: four corners, each next to the one before
+// and the last next to the first.
+using ScreenRing = std::array<ScreenPoint, 4>;
+
+// True when the point lies inside the ring (PointInPolygon).
+bool RingHolds(const ScreenRing& ring, const ScreenPoint& point);
+// Distance from the point to the nearest of the ring's four sides.
+double DistanceToRing(const ScreenRing& ring, const ScreenPoint& point);
+
+// The window hit test of placed symbols, cameras, stairs and beams, over a list of items
+// that carry a highlight flag. Only the items that take part count (takesPart(item)), each
+// with its outline ringOf(item).
+// Pass 1, in list order: each item loses its highlight; the list's first element is the
+// provisional result; the first item whose outline holds the point is the result at
+// distance 0 (best := 0, answer 1).
+// Pass 2: the nearest outline side so far, from 9999999; an item whose side is nearer than
+// best becomes the result and best takes that distance. Answers 1 when pass 2 chose an
+// item, else 0 (the provisional result stays in the out argument).
+template <class List, class Item, class TakesPart, class RingOf>
+int FindOutlineAtPoint(List& items, const ScreenPoint& point, Item*& result, double& best, TakesPart takesPart,
+                       RingOf ringOf) {
+  for (int i = 0; i < items.GetSize(); ++i) {
+    Item* item = items.GetAt(i);
+    if (!takesPart(*item)) continue;
+    item->m_bHighlight = 0;
+    if (i == 0) result = item;
+    if (RingHolds(ringOf(*item), point)) {
+      best = 0.0;
+      result = item;
+      return 1;
+    }
+  }
+  int found = 0;
+  double nearest = 9999999.0;
+  for (int i = 0; i < items.GetSize(); ++i) {
+    Item* item = items.GetAt(i);
+    if (!takesPart(*item)) continue;
+    nearest = std::min(nearest, DistanceToRing(ringOf(*item), point));
+    if (nearest < best) {
+      best = nearest;
+      result = item;
+      found = 1;
+    }
+  }
+  return found;
+}

@@ -294,14 +294,18 @@ void CRegion::Copy(const CRegion& source) {
   for (const CWall* w : source.m_walls) m_walls.Add(std::make_unique<CWall>(*w));
   m_stairs.AppendCopies(source.m_stairs);
   m_cameras.AppendCopies(source.m_cameras);
+  // The copies are held by this region, so it is where they lie, whatever region the
+  // originals lay in (which may be gone before the copies are relinked by their pairs).
   for (const CBeamEnd* e : source.m_beamEnds) {
     auto copy = std::make_unique<CBeamEnd>();
     copy->CopyFrom(*e);
+    copy->m_pRegion = this;
     m_beamEnds.Add(std::move(copy));
   }
   for (const CBeam* b : source.m_beams) {
     auto copy = std::make_unique<CBeam>();
     copy->CopyFrom(*b);
+    copy->m_pOwner = this;
     m_beams.AddBeam(std::move(copy));
   }
   m_placedSymbols.AppendCopies(source.m_placedSymbols);

@@ -218,13 +218,16 @@ void CRegion::DeleteVertex(int k) {
   renumber(m_placedSymbols);
   renumber(m_stairs);
 
-  // 4. Beams, then beam ends.
-  auto outlineStart = [](CBeam& beam, bool last) {
+  // 4. Beams, then beam ends. An offset that is measured again runs to a point of the beam's
+  // outline: the first point of a list for a beam, the last for a beam end; of the first list,
+  // or of the second when the outline's edges turn off the beam line (its angle value).
+  auto outlinePoint = [](CBeam& beam, bool last) {
     CPrecisionPoint c1, c2, c3, c4;
     CPrecisionPointArray p1, p2;
     beam.ComputeOutline(c1, c2, c3, c4, p1, p2);
-    if (p1.IsEmpty()) return c1;
-    return last ? *p1.GetLast() : *p1.GetAt(0);
+    const CPrecisionPointArray& points = beam.m_dAngle != 0.0 ? p2 : p1;
+    if (points.IsEmpty()) return c1;
+    return last ? *points.GetLast() : *points.GetAt(0);
   };
   for (int i = m_beams.GetSize() - 1; i >= 0; --i) {
     CBeam* beam = m_beams.GetAt(i);
@@ -241,7 +244,7 @@ void CRegion::DeleteVertex(int k) {
       --r.b;
     } else if (row == DeleteRow::mergeNext || (row == DeleteRow::mergeHere && k > 0)) {
       // The start point stays where it was; it is measured from the vertex before now.
-      const CPrecisionPoint start = outlineStart(*beam, false);
+      const CPrecisionPoint start = outlinePoint(*beam, false);
       r.a = k - 1 >= 0 ? k - 1 : 0;
       if (row == DeleteRow::mergeNext) r.b = r.b - 1;
       r.s = m_vertices.GetAt(r.a)->Distance(start);
@@ -266,7 +269,7 @@ void CRegion::DeleteVertex(int k) {
       --r.a;
       --r.b;
     } else if (row == DeleteRow::mergeNext && beam != nullptr) {
-      const CPrecisionPoint endPoint = outlineStart(*beam, true);
+      const CPrecisionPoint endPoint = outlinePoint(*beam, true);
       r.a = k - 1 >= 0 ? k - 1 : 0;
       r.s = m_vertices.GetAt(r.a)->Distance(endPoint);
     } else if (row == DeleteRow::mergeHere && k > 0) {

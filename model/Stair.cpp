@@ -249,40 +249,13 @@ void CPlacedStairsArray::AppendCopies(const CPlacedStairsArray& other) {
 }
 
 int CPlacedStairsArray::FindStairAtPoint(const ScreenPoint& point, CStair*& result, double& best) {
-  for (int i = 0; i < GetSize(); ++i) {
-    CStair* stair = GetAt(i);
-    stair->m_bHighlight = 0;
-    if (i == 0) result = stair;
-    int xs[4];
-    int ys[4];
-    for (int k = 0; k < 4; ++k) {
-      xs[k] = stair->m_screenCorners[k].x;
-      ys[k] = stair->m_screenCorners[k].y;
-    }
-    if (PointInPolygon(4, xs, ys, point.x, point.y) == 1) {
-      best = 0.0;
-      result = stair;
-      return 1;
-    }
-  }
-
-  const CPrecisionPoint q(point.x, point.y);
-  int found = 0;
-  double nearest = 9999999.0;
-  for (CStair* stair : *this) {
-    for (int k = 0; k < 4; ++k) {
-      const ScreenPoint& a = stair->m_screenCorners[k];
-      const ScreenPoint& b = stair->m_screenCorners[(k + 1) % 4];
-      const CLine edge(CPrecisionPoint(a.x, a.y), CPrecisionPoint(b.x, b.y));
-      nearest = std::min(nearest, edge.DistanceToPoint(q));
-    }
-    if (nearest < best) {
-      best = nearest;
-      result = stair;
-      found = 1;
-    }
-  }
-  return found;
+  // Corners 1, 2, 3 and 0 of the last drawing already run round the flight.
+  return FindOutlineAtPoint(
+      *this, point, result, best, [](const CStair&) { return true; },
+      [](const CStair& stair) {
+        const ScreenPoint* c = stair.m_screenCorners;
+        return ScreenRing{c[0], c[1], c[2], c[3]};
+      });
 }
 
 void PolarFromXY(double x, double y, double& radius, double& angle) {

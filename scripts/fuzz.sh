@@ -17,7 +17,7 @@ mkdir -p "$build/crashes"
 "$build/fuzz/make_seeds" "$seeds"
 
 status=0
-for pair in document:Document symbol:SymbolFile layers:LayerFile stations:StationFile; do
+for pair in document:Document symbol:SymbolFile layers:LayerFile stations:StationFile xref:Xref snapshot:UndoSnapshot; do
   name=${pair%%:*}
   target=${pair##*:}
   corpus="$build/corpus/$name"

@@ -482,6 +482,50 @@ TEST_F(BeamFixture, OutlineWithEndsOnOppositeEdgesKeepsTheWidth) {
   EXPECT_NEAR(std::min(firstLong.DistanceToPoint(t), secondLong.DistanceToPoint(t)), 0.0, 1e-6);
 }
 
+TEST_F(BeamFixture, DeletingAVertexMeasuresFromTheEdgeOfTheTurnedOutline) {
+  // Region L is room R with vertex 4 at (2, 0) on its south wall; that vertex is deleted, so
+  // the side from vertex 4 to 5 joins the side before it and whatever is measured from vertex
+  // 4 is measured from vertex 3 at (4, 0) afterwards. Its offset runs to a point of the
+  // outline: the first list's, or the second's when the edges turn off the beam line (the
+  // beam's ends lie on opposite long edges of a beam with width).
+  struct Case {
+    const char* what;
+    bool end;  // the end, not the start, lies on the joined side
+    int sv, sw;
+    double ds;
+    int ev, ew;
+    double de, width;
+    double offset;  // after the deletion, from vertex 3
+  };
+  const Case cases[] = {
+      // The start S (1, 0) stays where it was: 3 from vertex 3, on whichever edge runs through it.
+      {"start, both ends on one edge", false, 4, 5, 1.0, 2, 2, 3.0, 0.5, 3.0},
+      {"start, ends on opposite edges", false, 4, 5, 1.0, 1, 2, 1.0, 0.5, 3.0},
+      {"start, ends on opposite edges of no width", false, 4, 5, 1.0, 1, 2, 1.0, 0.0, 3.0},
+      // The end T (1, 0): the last point of the first list lies on it.
+      {"end, both ends on one edge", true, 2, 2, 3.0, 4, 5, 1.0, 0.5, 3.0},
+      // The second list is the edge through the start, which meets the south wall 0.507 off T.
+      {"end, ends on opposite edges", true, 1, 2, 1.0, 4, 5, 1.0, 0.5, 3.507093},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CRegion* region = AddRoom("L", {{0, 0}, {0, 3}, {4, 3}, {4, 0}, {2, 0}, {0, 0}});
+    CBeam* beam = AddBeam(region, c.sv, c.sw, c.ds, region, c.ev, c.ew, c.de, c.width);
+    CBeamEnd* end = beam->m_pEnd;
+    region->DeleteVertex(4);
+    ASSERT_EQ(region->m_beams.GetSize(), 1);
+    ASSERT_EQ(region->m_beamEnds.GetSize(), 1);
+    if (c.end) {
+      EXPECT_EQ(end->m_nEndVertex, 3);
+      EXPECT_NEAR(end->m_dEndDistance, c.offset, 1e-3);
+    } else {
+      EXPECT_EQ(beam->m_nStartVertex, 3);
+      EXPECT_EQ(beam->m_nStartWall, 4);
+      EXPECT_NEAR(beam->m_dStartDistance, c.offset, 1e-3);
+    }
+  }
+}
+
 TEST_F(BeamFixture, AutoTrimDrawsTheEdgeOnlyBetweenWallCrossings) {
   AddRoom("Cupboard", 0.5, 1, 2, 2);  // stands across the beam's west edge
   CBeam* beam = AddCrossBeam();

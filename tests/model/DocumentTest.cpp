@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "DrawingFixtures.h"
 #include "FakeViewHost.h"
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
+#include "fuzz/FuzzSeeds.h"
 #include "model/KOVDoc.h"
 #include "model/Services.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Clipboard.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Paths.h"
 
 namespace {
 
@@ -45,6 +48,19 @@ class Document : public ::testing::Test {
     const std::string path = temp.Path(name);
     WriteFileAtomically(path, bytes);
     return path;
+  }
+
+  // Opens the stored drawing and stores it again: the same bytes come back but for the working
+  // time, which grows while a drawing is open.
+  void ExpectStoresAlikeWhenOpenedAgain(const std::string& stored, const std::string& name) {
+    CKOVDoc reopened;
+    FakeViewHost reopenedView(&reopened);
+    ASSERT_TRUE(reopened.OnOpenDocument(Write(name, stored)));
+    const std::string again = reopened.StoreToBytes();
+    ASSERT_EQ(stored.size(), again.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) differing += stored[i] != again[i] ? 1 : 0;
+    EXPECT_LE(differing, 4);
   }
 
   TempFolder temp;
@@ -236,17 +252,7 @@ TEST_F(Document, ADrawingStoredAndOpenedAgainIsTheSameDrawing) {
   EXPECT_EQ(view.symbolGalleryUpdates, 1);
   EXPECT_EQ(view.layerGalleryUpdates, (std::vector<std::string>{"3,5,WALLS", "5,3,WALLS"}));
 
-  // Stored again and opened again, the drawing gives the same bytes but for the working
-  // time, which grows while a drawing is open.
-  const std::string first = other.StoreToBytes();
-  CKOVDoc third;
-  FakeViewHost thirdView(&third);
-  ASSERT_TRUE(third.OnOpenDocument(Write("again.kov", first)));
-  const std::string second = third.StoreToBytes();
-  ASSERT_EQ(first.size(), second.size());
-  int differing = 0;
-  for (std::size_t i = 0; i < first.size(); ++i) differing += first[i] != second[i] ? 1 : 0;
-  EXPECT_LE(differing, 4);
+  ExpectStoresAlikeWhenOpenedAgain(other.StoreToBytes(), "again.kov");
 }
 
 TEST_F(Document, RefusedDamagedOrMissingFilesLeaveTheOpenDrawingAsItWas) {
@@ -350,10 +356,131 @@ TEST_F(Document, ReferenceRoomsAreNeverStoredAndStayOnScreen) {
 
   CKOVDoc saved;
   FakeViewHost view(&saved);
+  ScriptedPrompts prompts;
+  prompts.Expect("No symbols are loaded");
   ASSERT_TRUE(saved.OnOpenDocument(path));
   ASSERT_EQ(saved.m_rooms.GetSize(), 2);
   EXPECT_EQ(saved.m_rooms.GetAt(0)->m_strName, "Kitchen");
   EXPECT_EQ(saved.m_rooms.GetAt(1)->m_nLinkIndex, 0);  // relative to the rooms stored
+}
+
+TEST_F(Document, ReferenceBeamsPointIntoTheDrawingOrNowhere) {
+  // Study's beam 0 is linked to the room built from it and ends in Hall; beam 1 has no end.
+  // A 5.40 file has no labels to find the beam room by.
+  for (FileVersion v : {FileVersion::v540, FileVersion::v541, FileVersion::v542}) {
+    SCOPED_TRACE(TagOf(v));
+    MakeDrawing();
+    doc.m_strReferencePath = Write("beams.kov", DrawingWithBeamsBytes(v));
+    ASSERT_TRUE(doc.ReadReferencedFile());
+    ASSERT_EQ(doc.m_rooms.GetSize(), 4);
+
+    std::map<std::string, CRoom*> byName;
+    for (CRoom* room : doc.m_rooms) byName[room->m_strName] = room;
+    auto holds = [&](const CRoom* room) { return room == nullptr || doc.m_rooms.Contains(room); };
+    for (CRoom* room : doc.m_rooms)
+      for (CRegion* region : room->m_regions) {
+        for (CBeam* beam : region->m_beams) {
+          EXPECT_EQ(beam->m_pOwner, region) << room->m_strName;
+          EXPECT_TRUE(holds(beam->m_pLinkedRoom)) << room->m_strName;
+          if (beam->m_pEnd != nullptr) {
+            EXPECT_EQ(beam->m_pEnd->m_pBeam, beam);
+          }
+        }
+        for (CBeamEnd* end : region->m_beamEnds) {
+          EXPECT_EQ(end->m_pRegion, region) << room->m_strName;
+          if (end->m_pBeam != nullptr) {
+            EXPECT_EQ(end->m_pBeam->m_pEnd, end);
+          }
+        }
+      }
+    CRegion* study = byName.at("Study")->FirstRegion();
+    ASSERT_EQ(study->m_beams.GetSize(), 2);
+    CBeam* linked = study->m_beams.GetAt(0);
+    EXPECT_EQ(linked->m_pEnd, byName.at("Hall")->FirstRegion()->m_beamEnds.GetAt(0));
+    EXPECT_EQ(linked->m_pLinkedRoom, byName.at("Beam"));  // the drawing's copy of the beam room
+
+    // Editing a reference room and saving follow those references.
+    study->DeleteVertex(4);  // the linked beam's start wall goes, and with it the beam room
+    EXPECT_EQ(study->m_beams.GetSize(), 1);
+    EXPECT_FALSE(doc.m_rooms.Contains(byName.at("Beam")));
+    study->DeleteVertex(1);  // the other beam's start wall joins the wall before it
+    ASSERT_TRUE(doc.OnSaveDocument(temp.Path("own.kov")));
+    doc.m_strReferencePath.clear();
+    doc.m_bReferenceLoaded = 0;
+  }
+}
+
+TEST_F(Document, ReferenceBeamsLeaveTheDrawingsOwnBeamsAndRoomsAlone) {
+  // The beam file with its beam room renamed: Study's beam 0 (label "100") names no room of
+  // the reference, and its beam 1 (pair 10/1) has no end there.
+  std::string referenceBytes;
+  {
+    CKOVDoc reference;
+    FakeViewHost view(&reference);
+    Archive ar(DrawingWithBeamsBytes(FileVersion::v542));
+    ar.SetDocument(&reference);
+    reference.Serialize(ar);
+    ar.Close();
+    CRegion* beamRoom = reference.m_rooms.GetAt(2)->FirstRegion();
+    ASSERT_EQ(beamRoom->m_strName, "100");
+    beamRoom->m_strName = "Beam room";
+    referenceBytes = reference.StoreToBytes();
+  }
+  // The surveyor's own region 10 is named "100"; its beam 1 ends in the kitchen.
+  MakeDrawing();
+  CRegion* kitchen = doc.m_rooms.GetAt(0)->FirstRegion();
+  CRegion* own = AddRoom("Own", 10)->FirstRegion();
+  own->m_nId = 10;
+  own->m_strName = "100";
+  auto made = std::make_unique<CBeam>(own);
+  made->m_nRegionId = 10;
+  made->m_nNumber = 1;
+  made->m_strLabel = "101";
+  CBeam* beam = own->m_beams.AddBeam(std::move(made));
+  auto madeEnd = std::make_unique<CBeamEnd>();
+  madeEnd->m_pRegion = kitchen;
+  CBeamEnd* end = kitchen->m_beamEnds.AddBeamEnd(std::move(madeEnd));
+  beam->SetBeamEnd(end);
+  end->SetBeam(beam);
+  auto ownPairIntact = [&] {
+    EXPECT_EQ(beam->m_pEnd, end);
+    EXPECT_EQ(end->m_pBeam, beam);
+    EXPECT_TRUE(kitchen->m_beamEnds.Contains(end));
+    EXPECT_EQ(own->m_strName, "100");
+    EXPECT_EQ(own->m_nBeamRoom, 0);
+  };
+
+  doc.m_strReferencePath = Write("beams.kov", referenceBytes);
+  ASSERT_TRUE(doc.ReadReferencedFile());
+  ASSERT_EQ(doc.m_rooms.GetSize(), 5);
+  ownPairIntact();
+  std::map<std::string, CRoom*> byName;
+  for (CRoom* room : doc.m_rooms) byName[room->m_strName] = room;
+  CRegion* study = byName.at("Study")->FirstRegion();
+  ASSERT_EQ(study->m_beams.GetSize(), 2);
+  EXPECT_EQ(study->m_beams.GetAt(0)->m_pLinkedRoom, byName.at("Beam"));
+  EXPECT_EQ(study->m_beams.GetAt(1)->m_pEnd, nullptr);
+
+  // Unloading the reference deletes its rooms with their beams and ends.
+  for (CRoom* room : std::vector<CRoom*>(doc.m_rooms.begin(), doc.m_rooms.end()))
+    if (room->m_strFloor == kXrefFloor && doc.m_rooms.Contains(room)) doc.DeleteRoom(*room, false);
+  doc.m_strReferencePath.clear();
+  doc.m_bReferenceLoaded = 0;
+  ASSERT_EQ(doc.m_rooms.GetSize(), 2);
+  ownPairIntact();
+
+  const std::string path = temp.Path("own.kov");
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+  CKOVDoc saved;
+  FakeViewHost view(&saved);
+  ScriptedPrompts prompts;
+  prompts.Expect("No symbols are loaded");
+  ASSERT_TRUE(saved.OnOpenDocument(path));
+  ASSERT_EQ(saved.m_rooms.GetSize(), 2);
+  ASSERT_EQ(saved.m_rooms.GetAt(1)->FirstRegion()->m_beams.GetSize(), 1);
+  const CBeamEnd* savedEnd = saved.m_rooms.GetAt(1)->FirstRegion()->m_beams.GetAt(0)->m_pEnd;
+  ASSERT_NE(savedEnd, nullptr);
+  EXPECT_EQ(savedEnd->m_pRegion, saved.m_rooms.GetAt(0)->FirstRegion());
 }
 
 TEST_F(Document, AMissingReferenceFileIsReported) {
@@ -448,8 +575,23 @@ TEST_F(Document, BackupNamesFollowTheDrawingsPathAndTheIntervalIsAtLeastAMinute)
   doc.SetPathName("/plans/House.kov");
   EXPECT_EQ(doc.BackupPath(1), "/plans/House1.bak");
   EXPECT_EQ(doc.BackupPath(5), "/plans/House5.bak");
-  doc.SetPathName("");
-  EXPECT_EQ(doc.BackupPath(3), "3.bak");
+}
+
+TEST_F(Document, ADrawingWithoutAPathIsBackedUpInTheDocumentsFolder) {
+  const std::filesystem::path started = std::filesystem::current_path();
+  MakeDrawing();
+  // A new drawing leaves the working folder where the program was started.
+  EXPECT_EQ(std::filesystem::current_path(), started);
+  ASSERT_TRUE(doc.GetPathName().empty());
+  const std::filesystem::path documents = UserDocumentsFolder();
+  EXPECT_EQ(doc.BackupPath(3), (documents / "3.bak").string());
+
+  std::filesystem::remove(started / "1.bak");
+  doc.SetModifiedFlag();
+  doc.OnBackupTimer(0);
+  EXPECT_TRUE(FileExists((documents / "1.bak").string()));
+  EXPECT_FALSE(FileExists((started / "1.bak").string()));
+  EXPECT_EQ(doc.m_nBackupCounter, 2);
 }
 
 TEST_F(Document, LayerFilesReplaceTheLayersOnlyWhenReadWhole) {
@@ -491,6 +633,53 @@ TEST_F(Document, DeletingARoomRenumbersTheLinks) {
   ASSERT_EQ(doc.m_rooms.GetSize(), 1);
   EXPECT_EQ(doc.m_rooms.GetAt(0)->m_strName, "D");
   EXPECT_EQ(doc.m_rooms.GetAt(0)->m_nLinkIndex, 0);
+}
+
+TEST_F(Document, ALinkPastTheRoomListIsStoredAsItWasRead) {
+  MakeDrawing();
+  doc.m_symbols.Add(std::make_unique<CSymbol>())->m_strName = "DOOR";
+  AddRoom("Hall", 10)->m_nLinkIndex = 0;
+  doc.m_rooms.GetAt(0)->m_nLinkIndex = 7;  // no room 7: the value is kept, never followed
+  const std::string path = temp.Path("links.kov");
+  ASSERT_TRUE(doc.OnSaveDocument(path));
+
+  CKOVDoc opened;
+  FakeViewHost view(&opened);
+  ASSERT_TRUE(opened.OnOpenDocument(path));
+  ASSERT_EQ(opened.m_rooms.GetSize(), 2);
+  EXPECT_EQ(opened.m_rooms.GetAt(0)->m_nLinkIndex, 7);
+  EXPECT_EQ(opened.m_rooms.GetAt(1)->m_nLinkIndex, 0);
+  ExpectStoresAlikeWhenOpenedAgain(opened.StoreToBytes(), "reread.kov");
+
+  // With reference rooms in front of it, the link still stores as read.
+  {
+    CKOVDoc reference;
+    FakeViewHost referenceView(&reference);
+    ASSERT_TRUE(reference.OnNewDocument());
+    reference.m_layers.AddCategory("WALLS", 1);
+    CRoom* room = reference.m_rooms.Add(std::make_unique<CRoom>(&reference));
+    CRegion* region = room->m_regions.AddRegion(std::make_unique<CRegion>(room));
+    for (auto [x, y] : {std::pair{20.0, 0.0}, {24.0, 0.0}, {24.0, 4.0}, {20.0, 0.0}}) region->AddVertex(x, y);
+    ASSERT_TRUE(reference.OnSaveDocument(temp.Path("reference.kov")));
+  }
+  opened.m_strReferencePath = temp.Path("reference.kov");
+  ASSERT_TRUE(opened.ReadReferencedFile());
+  ASSERT_EQ(opened.m_rooms.GetSize(), 3);
+  const std::string withReference = temp.Path("with-reference.kov");
+  ASSERT_TRUE(opened.OnSaveDocument(withReference));
+  CKOVDoc again;
+  FakeViewHost againView(&again);
+  ASSERT_TRUE(again.OnOpenDocument(withReference));
+  ASSERT_EQ(again.m_rooms.GetSize(), 2);
+  EXPECT_EQ(again.m_rooms.GetAt(0)->m_nLinkIndex, 7);
+  EXPECT_EQ(again.m_rooms.GetAt(1)->m_nLinkIndex, 0);
+
+  // Deleting rooms, recursively too, follows only the links that name a room.
+  again.DeleteRoom(*again.m_rooms.GetAt(1), true);
+  ASSERT_EQ(again.m_rooms.GetSize(), 1);
+  EXPECT_EQ(again.m_rooms.GetAt(0)->m_nLinkIndex, 7);
+  again.DeleteRoom(*again.m_rooms.GetAt(0), true);
+  EXPECT_TRUE(again.m_rooms.IsEmpty());
 }
 
 TEST_F(Document, ATemplateGivesItsContentsWithoutBuiltInLayers) {

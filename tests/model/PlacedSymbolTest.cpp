@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "RecordBytes.h"
+#include "model/Geometry.h"
 #include "model/PlacedSymbol.h"
+#include "model/Symbol.h"
 #include "platform/core/Archive.h"
 
 namespace {
@@ -325,24 +329,26 @@ TEST(PointInPolygonTest, WindowCoordinatesFarOutDoNotOverflow) {
   EXPECT_EQ(PointInPolygon(3, xs, ys, 1500000000, 1000000000), 0);
 }
 
-// Three symbols: A (first) and B on screen, C off screen, each with a square outline.
+// Three symbols: A (first) and B on screen, C off screen, each a square outline of 10 pixels
+// whose corners are laid out by the library symbol, in the order the layout keeps them.
 class FindSymbolTest : public testing::Test {
  protected:
   FindSymbolTest() {
+    box.m_dX2 = 1.0;
+    box.m_dY2 = 1.0;
     a = Add(0, 0, 1);
     b = Add(100, 0, 1);
     c = Add(50, 50, 0);
   }
   CPlacedSymbol* Add(int x, int y, int onScreen) {
     auto symbol = std::make_unique<CPlacedSymbol>();
-    symbol->m_screenCorners[0] = {x, y};
-    symbol->m_screenCorners[1] = {x + 10, y};
-    symbol->m_screenCorners[2] = {x + 10, y + 10};
-    symbol->m_screenCorners[3] = {x, y + 10};
+    box.ComputeScreenCorners(x, y, 10.0, 10.0, 0.0);
+    std::copy(std::begin(box.m_screenCorners), std::end(box.m_screenCorners), symbol->m_screenCorners);
     symbol->m_bOnScreen = onScreen;
     symbol->m_bHighlight = 1;
     return list.Add(std::move(symbol));
   }
+  CSymbol box;
   CPlacedSymbolArray list;
   CPlacedSymbol* a;
   CPlacedSymbol* b;
@@ -384,6 +390,57 @@ TEST_F(FindSymbolTest, NothingNearerThanBestLeavesFirstSymbolAsProvisionalResult
   EXPECT_EQ(list.FindSymbolAtPoint({80, 5}, result, best), 0);
   EXPECT_EQ(result, a);
   EXPECT_DOUBLE_EQ(best, 10.0);
+}
+
+// A door laid out on walls of several directions, as the region drawing lays it out: a click
+// in any quarter of its outline picks it, and a click just outside any side is that far away.
+TEST(FindSymbolLayoutTest, EveryPartOfALaidOutSymbolPicksIt) {
+  CSymbol door;
+  door.m_dX2 = 1.0;
+  door.m_dY2 = 2.0;
+  door.m_dNativeWidth = 1.0;
+  door.m_dNativeLength = 2.0;
+  for (double degrees : {0.0, 30.0, 90.0, 135.0, 200.0}) {
+    SCOPED_TRACE(degrees);
+    const double a = degrees * kPi / 180.0;
+    CPrecisionPointArray wall;
+    wall.Add(0, 0);
+    wall.Add(10 * std::cos(a), 10 * std::sin(a));
+    CPlacedSymbolArray list;
+    CPlacedSymbol* placed = list.Add(std::make_unique<CPlacedSymbol>("DOOR", 0, 1, 3.0, 2.0, 1.0, 0.0, 0.0, 2.1));
+    placed->Layout(door, wall, 0, 0.0, 0.0, 40.0, 400, 300);
+    ASSERT_TRUE(placed->IsOnScreen(400, 300));
+
+    // The outline as a ring: the layout keeps (x1, y2), (x2, y2), (x1, y1), (x2, y1).
+    const ScreenPoint* c = placed->m_screenCorners;
+    const ScreenPoint ring[4] = {c[0], c[1], c[3], c[2]};
+    double cx = 0.0, cy = 0.0;
+    for (const ScreenPoint& p : ring) {
+      cx += p.x / 4.0;
+      cy += p.y / 4.0;
+    }
+    for (const ScreenPoint& corner : ring) {
+      const ScreenPoint quarter{static_cast<int>(std::lround((cx + corner.x) / 2)),
+                                static_cast<int>(std::lround((cy + corner.y) / 2))};
+      CPlacedSymbol* result = nullptr;
+      double best = 1e9;
+      EXPECT_EQ(list.FindSymbolAtPoint(quarter, result, best), 1) << quarter.x << "," << quarter.y;
+      EXPECT_EQ(result, placed);
+      EXPECT_EQ(best, 0.0);
+    }
+    for (int i = 0; i < 4; ++i) {
+      const ScreenPoint& p = ring[i];
+      const ScreenPoint& q = ring[(i + 1) % 4];
+      const double mx = (p.x + q.x) / 2.0, my = (p.y + q.y) / 2.0;
+      const double len = std::hypot(mx - cx, my - cy);
+      const ScreenPoint outside{static_cast<int>(std::lround(mx + 6 * (mx - cx) / len)),
+                                static_cast<int>(std::lround(my + 6 * (my - cy) / len))};
+      CPlacedSymbol* result = nullptr;
+      double best = 1e9;
+      EXPECT_EQ(list.FindSymbolAtPoint(outside, result, best), 1);
+      EXPECT_NEAR(best, 6.0, 1.5) << "side " << i;
+    }
+  }
 }
 
 TEST(FindSymbolEmptyTest, EmptyListFindsNothing) {

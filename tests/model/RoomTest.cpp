@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "ByteBuilder.h"
 #include "FakeViewHost.h"
@@ -385,7 +386,8 @@ TEST_F(Rooms, MovesThatAreNotNumbersChangeNothing) {
 
 TEST_F(Rooms, DamagedRoomListsAreRefusedWithoutCrashOrLeak) {
   // A plan with beams, symbols, texts and attribute tables, cut at every length and with
-  // bytes overwritten: each load either succeeds or raises the archive exception.
+  // bytes overwritten: each load either raises the archive exception or reads a room list
+  // that stores again and reads back the same.
   CRoom* a = AddRoom("A", 0);
   AddRoom("B", 10);
   CRegion* ra = a->FirstRegion();
@@ -405,7 +407,8 @@ TEST_F(Rooms, DamagedRoomListsAreRefusedWithoutCrashOrLeak) {
   placedEnd->SetBeam(placed);
   const std::string bytes = Store();
 
-  auto attempt = [](const std::string& data) {
+  // The room list read from the data and stored again; nothing when the data is refused.
+  auto attempt = [](const std::string& data) -> std::optional<std::string> {
     CKOVDoc target;
     target.m_strVersion = kCurrentVersionTag;
     FakeViewHost host(&target);
@@ -415,10 +418,16 @@ TEST_F(Rooms, DamagedRoomListsAreRefusedWithoutCrashOrLeak) {
       target.m_rooms.Serialize(ar, &target);
       ar.Close();
     } catch (const ArchiveException&) {
+      return std::nullopt;
     } catch (const InvalidArgumentException&) {
+      return std::nullopt;
     }
+    Archive out;
+    target.m_rooms.Serialize(out, &target);
+    return out.TakeBuffer();
   };
-  for (std::size_t cut = 0; cut < bytes.size(); cut += 7) attempt(bytes.substr(0, cut));
+  ASSERT_EQ(attempt(bytes), bytes);
+  for (std::size_t cut = 0; cut < bytes.size(); cut += 7) EXPECT_EQ(attempt(bytes.substr(0, cut)), std::nullopt) << cut;
   std::uint32_t seed = 12345;
   for (int round = 0; round < 300; ++round) {
     std::string damaged = bytes;
@@ -426,6 +435,9 @@ TEST_F(Rooms, DamagedRoomListsAreRefusedWithoutCrashOrLeak) {
       seed = seed * 1103515245u + 12345u;
       damaged[(seed >> 8) % damaged.size()] = static_cast<char>(seed >> 24);
     }
-    attempt(damaged);
+    // What a damaged list reads as is a room list like any other: it stores and reads back.
+    if (const std::optional<std::string> stored = attempt(damaged)) {
+      EXPECT_EQ(attempt(*stored), stored) << round;
+    }
   }
 }

@@ -222,6 +222,37 @@ TEST_F(StairDrawTest, OutlineAndScreenCache) {
   EXPECT_EQ(stair.m_screenCorners[3], (ScreenPoint{100, 200}));
 }
 
+TEST_F(StairDrawTest, ADrawnStairIsPickedAnywhereInsideAndByItsNearestSide) {
+  for (double angle : {kPi / 2, 0.4, 2.5, 4.0}) {
+    SCOPED_TRACE(angle);
+    CPlacedStairsArray stairs;
+    CStair* stair = stairs.Add(std::make_unique<CStair>());
+    stair->m_dLength = 4;
+    stair->m_dWidth = 2;
+    Draw(*stair, 10, angle);
+    // Corners 1, 2, 3 and 0 run round the flight.
+    const ScreenPoint* c = stair->m_screenCorners;
+    const double cx = (c[0].x + c[1].x + c[2].x + c[3].x) / 4.0;
+    const double cy = (c[0].y + c[1].y + c[2].y + c[3].y) / 4.0;
+    for (int i = 0; i < 4; ++i) {
+      const ScreenPoint inside{static_cast<int>(std::lround((cx + c[i].x) / 2)),
+                               static_cast<int>(std::lround((cy + c[i].y) / 2))};
+      CStair* result = nullptr;
+      double best = 1e9;
+      EXPECT_EQ(stairs.FindStairAtPoint(inside, result, best), 1);
+      EXPECT_EQ(best, 0.0);
+      const ScreenPoint& next = c[(i + 1) % 4];
+      const double mx = (c[i].x + next.x) / 2.0, my = (c[i].y + next.y) / 2.0;
+      const double len = std::hypot(mx - cx, my - cy);
+      const ScreenPoint outside{static_cast<int>(std::lround(mx + 5 * (mx - cx) / len)),
+                                static_cast<int>(std::lround(my + 5 * (my - cy) / len))};
+      best = 1e9;
+      EXPECT_EQ(stairs.FindStairAtPoint(outside, result, best), 1);
+      EXPECT_NEAR(best, 5.0, 1.5) << "side " << i;
+    }
+  }
+}
+
 TEST_F(StairDrawTest, RotateFlagSwapsTheAxes) {
   CStair stair;
   stair.m_dLength = 4;
