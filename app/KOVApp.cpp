@@ -1,11 +1,6 @@
 #include "app/KOVApp.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -19,11 +14,13 @@
 #include "app/Units.h"
 #include "model/KOVDoc.h"
 #include "platform/core/Clipboard.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/QtClipboard.h"
 #include "platform/gui/QtPrompts.h"
 #include "platform/gui/Settings.h"
+#include "platform/gui/SingleInstanceLock.h"
 
 namespace {
 
@@ -47,26 +44,6 @@ CKOVApp* GetApp() {
 
 void CKOVApp::SetSplashMilliseconds(int milliseconds) {
   g_splashMilliseconds = milliseconds;
-}
-
-// --- Single instance --------------------------------------------------------------------
-
-SingleInstanceLock::SingleInstanceLock(const QString& folder) {
-  QString dir = folder;
-  if (dir.isEmpty()) dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (dir.isEmpty()) dir = QDir::tempPath();
-  QDir().mkpath(dir);
-  const QByteArray path = QFile::encodeName(dir + "/KOVPlantora.lock");
-  m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (m_fd < 0) return;  // no lock to be had: behave as the only instance
-  // Every running instance holds the file shared; an exclusive lock is had only when no other
-  // instance holds it. The system drops the locks of a process that ends, however it ends.
-  if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) m_bOtherInstance = true;
-  ::flock(m_fd, LOCK_SH);
-}
-
-SingleInstanceLock::~SingleInstanceLock() {
-  if (m_fd >= 0) ::close(m_fd);
 }
 
 // --- Application --------------------------------------------------------------------------
@@ -162,6 +139,13 @@ void CKOVApp::CreateDeviceObjects() {
 }
 
 bool CKOVApp::InitInstance(const QStringList& arguments) {
+  // The documents folder the desktop names (the user's folders, in the user's language), for
+  // the model's default folder and the file dialogs; the core falls back to home without one.
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  SetUserDocumentsFolder(!documents.isEmpty() && QFileInfo(documents).isDir()
+                             ? QFile::encodeName(documents).toStdString()
+                             : std::string());
+
   // Prompts and the clipboard on screen, unless a caller (a test, a batch run) put its own in place.
   if (GetPromptService() == nullptr) {
     if (qEnvironmentVariable("KOV_PROMPTS") == "stderr") {

@@ -1,14 +1,22 @@
 #include "Paths.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace {
 
 std::string g_override;
+std::string g_documents;
 
 std::string Home() {
   const char* home = std::getenv("HOME");
-  return home != nullptr && *home != '\0' ? home : ".";
+  if (home != nullptr && *home == '/') return home;
+  // A session without HOME (a service, a stripped environment) still has the account's home.
+  if (const passwd* account = ::getpwuid(::getuid()); account != nullptr && account->pw_dir != nullptr)
+    return account->pw_dir;
+  return "/";
 }
 
 }  // namespace
@@ -22,9 +30,12 @@ std::string UserDataFolder() {
 
 std::string UserDocumentsFolder() {
   if (!g_override.empty()) return g_override;
-  const char* xdg = std::getenv("XDG_DOCUMENTS_DIR");
-  if (xdg != nullptr && *xdg == '/') return xdg;
-  return Home() + "/Documents";
+  if (!g_documents.empty()) return g_documents;
+  return Home();
+}
+
+void SetUserDocumentsFolder(const std::string& folder) {
+  g_documents = folder;
 }
 
 void OverrideUserFolders(const std::string& folder) {

@@ -1,9 +1,12 @@
 #include "QtPrompts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
 
@@ -92,7 +95,16 @@ bool QtPromptService::ChooseFile(FileDialogRequest& request) {
   dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   dialog.setNameFilter(QtFilterFromPattern(request.filters));
   if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
-  if (!request.fileName.empty()) dialog.selectFile(FromProgram(request.fileName));
+  // A proposed name without a folder, or none, starts in the documents folder: not in the folder
+  // the program was started from, nor in the one the last dialog ended in.
+  const QString proposed = FromProgram(request.fileName);
+  if (proposed.isEmpty() || QFileInfo(proposed).isRelative()) {
+    const QDir documents(QFile::decodeName(QByteArray::fromStdString(UserDocumentsFolder())));
+    dialog.setDirectory(documents);
+    if (!proposed.isEmpty()) dialog.selectFile(documents.filePath(proposed));
+  } else {
+    dialog.selectFile(proposed);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   request.fileName = ToProgram(dialog.selectedFiles().front());
   return true;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <clocale>
+#include <filesystem>
 
 #include "AppUnderTest.h"
 #include "DrawingFixtures.h"
@@ -17,6 +18,7 @@
 #include "app/SplitterFrame.h"
 #include "model/KOVDoc.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Paths.h"
 #include "platform/gui/Settings.h"
 #include "view/KOVView.h"
 
@@ -32,6 +34,28 @@ class Startup : public ::testing::Test, public AppUnderTest {
     WriteFileAtomically(path, DrawingBytes(FileVersion::v542));
     return path;
   }
+};
+
+// An environment variable set for the length of a test.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value)
+      : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_previous(qgetenv(name)) {
+    qputenv(name, QByteArray::fromStdString(value));
+  }
+  ~ScopedVariable() {
+    if (m_had)
+      qputenv(m_name, m_previous);
+    else
+      qunsetenv(m_name);
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* m_name;
+  bool m_had;
+  QByteArray m_previous;
 };
 
 }  // namespace
@@ -82,6 +106,54 @@ TEST_F(Startup, ADrawingNamedOnTheCommandLineOpensWithoutQuestions) {
   EXPECT_EQ(Doc().m_rooms.GetSize(), 1);
   EXPECT_EQ(Settings::Instance().RecentFiles(4).value(0), QString::fromStdString(path));
   EXPECT_EQ(Frame().windowTitle(), "house - KOV");
+}
+
+TEST_F(Startup, ADrawingNamedRelativeToTheStartingFolderOpensAndTheFolderStaysCurrent) {
+  // The user starts the program from a folder other than the documents folder.
+  const std::filesystem::path work = temp.Root() / "work";
+  ASSERT_TRUE(MakeDirectories(work.string()));
+  WriteFileAtomically((work / "house.kov").string(), DrawingBytes(FileVersion::v542));
+  std::filesystem::current_path(work);  // the temporary folder puts the previous one back
+
+  prompts.Expect("No symbols are loaded");
+  ASSERT_TRUE(Start({"kov", "house.kov"}));
+  EXPECT_EQ(Doc().GetPathName(), (work / "house.kov").string());
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), work));
+  // Nor does a new drawing move it.
+  Frame().FileNewQuiet();
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), work));
+}
+
+TEST_F(Startup, TheDocumentsFolderIsTheOneTheDesktopNamesOrElseHome) {
+  // The desktop names the user's folders in the user's configuration, "$HOME" standing for home.
+  const std::string home = temp.Path("home");
+  ASSERT_TRUE(MakeDirectories(home));
+  ASSERT_TRUE(MakeDirectories(temp.Path("xdg")));
+  WriteFileAtomically(temp.Path("xdg/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+  ScopedVariable homeVariable("HOME", home);
+  ScopedVariable configVariable("XDG_CONFIG_HOME", temp.Path("xdg"));
+  // Not how a desktop tells the folder: a stray variable of that name is not taken.
+  ScopedVariable stray("XDG_DOCUMENTS_DIR", temp.Path("stray"));
+  ASSERT_TRUE(MakeDirectories(temp.Path("stray")));
+
+  const struct {
+    bool folderMade;
+    std::string documents;
+  } cases[] = {{true, home + "/Papers"}, {false, home}};
+  for (const auto& c : cases) {
+    std::filesystem::remove(home + "/Papers");
+    if (c.folderMade) {
+      ASSERT_TRUE(MakeDirectories(home + "/Papers"));
+    }
+    ASSERT_TRUE(Start());
+    OverrideUserFolders("");  // the test's own folder stands aside
+    EXPECT_EQ(UserDocumentsFolder(), c.documents) << "folder made: " << c.folderMade;
+    // and wins again once set.
+    OverrideUserFolders(temp.Root().string());
+    EXPECT_EQ(UserDocumentsFolder(), temp.Root().string());
+    Stop();
+  }
+  SetUserDocumentsFolder("");
 }
 
 TEST_F(Startup, ADrawingThatCannotBeOpenedEndsTheStart) {

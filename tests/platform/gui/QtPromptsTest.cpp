@@ -1,0 +1,68 @@
+// The prompt service on screen: the file dialog starts in the user's documents folder, not in
+// the folder the program happened to be started from.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <filesystem>
+
+#include "TempFolder.h"
+#include "platform/core/FileIO.h"
+#include "platform/gui/QtPrompts.h"
+
+namespace {
+
+QFileDialog* OpenFileDialog() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog != nullptr && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(QtFileDialogTest, StartsInTheDocumentsFolderUnlessTheProposedNameSaysWhere) {
+  TempFolder temp;  // the documents folder
+  const std::string documents = temp.Root().string();
+  ASSERT_TRUE(MakeDirectories(temp.Path("work")));
+  ASSERT_TRUE(MakeDirectories(temp.Path("other")));
+  std::filesystem::current_path(temp.Path("work"));  // the temporary folder puts the previous one back
+
+  const struct {
+    std::string proposed;
+    bool accept;
+    std::string folder;  // where the dialog starts
+    std::string chosen;  // the name chosen when accepted
+  } cases[] = {
+      {"", false, documents, ""},
+      {"plan.kov", true, documents, temp.Path("plan.kov")},
+      {temp.Path("other/plan.kov"), true, temp.Path("other"), temp.Path("other/plan.kov")},
+      {"", false, documents, ""},  // the folder of the last dialog is not where the next starts
+  };
+  for (const auto& c : cases) {
+    QtPromptService service;
+    FileDialogRequest request;
+    request.open = false;
+    request.title = "Save As";
+    request.filters = "KOV Files (*.kov)|*.kov|All Files (*.*)|*.*||";
+    request.defaultExtension = "kov";
+    request.fileName = c.proposed;
+    QString shownFolder;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      QFileDialog* dialog = OpenFileDialog();
+      if (dialog == nullptr) return;
+      shown = true;
+      shownFolder = dialog->directory().absolutePath();
+      // As the dialog's own button does (its accept is not public).
+      QMetaObject::invokeMethod(dialog, c.accept ? "accept" : "reject");
+    });
+    EXPECT_EQ(service.ChooseFile(request), c.accept) << c.proposed;
+    ASSERT_TRUE(shown) << c.proposed;
+    EXPECT_EQ(shownFolder.toStdString(), c.folder) << c.proposed;
+    if (c.accept) {
+      EXPECT_EQ(request.fileName, c.chosen);
+    }
+  }
+}
