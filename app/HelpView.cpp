@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include "app/KOVApp.h"
@@ -53,6 +55,29 @@ QString ToCss(const Color& c) {
   return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
 }
 
+// A status field: framed like an edit, but as tall as its text, wrapped to the pane's width.
+QLabel* MakeStatusField(QWidget* parent, const char* id) {
+  auto* field = new QLabel(parent);
+  field->setObjectName(id);
+  field->setTextFormat(Qt::PlainText);
+  field->setWordWrap(true);
+  field->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  field->setFrameShape(QFrame::StyledPanel);
+  field->setFrameShadow(QFrame::Sunken);
+  field->setMargin(2);
+  field->setAutoFillBackground(true);
+  field->setMinimumHeight(field->fontMetrics().lineSpacing() + 8);
+  return field;
+}
+
+// The program's texts end their lines with "\r\n"; a label breaks at '\n'.
+QString AsLines(const QString& text) {
+  QString lines = text;
+  lines.replace("\r\n", "\n");
+  lines.replace('\r', '\n');
+  return lines;
+}
+
 }  // namespace
 
 void ActivateMainView() {
@@ -62,18 +87,13 @@ void ActivateMainView() {
 CHelpView::CHelpView(CSplitterFrame* frame, QWidget* parent) : QWidget(parent), m_pFrame(frame) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
-  m_pMode = new QLineEdit(this);
-  m_pMode->setObjectName("1028");
-  m_pMode->setMaxLength(40);
-  m_pMode->setReadOnly(true);
-  m_pPrompt = new QLineEdit(this);
-  m_pPrompt->setObjectName("1027");
-  m_pPrompt->setMaxLength(100);
-  m_pPrompt->setReadOnly(true);
+  m_pMode = MakeStatusField(this, "1028");
+  m_pPrompt = MakeStatusField(this, "1027");
   m_pCoordinates = new QLineEdit(this);
   m_pCoordinates->setObjectName("1029");
   m_pCoordinates->setReadOnly(true);
-  for (QLineEdit* status : {m_pMode, m_pPrompt, m_pCoordinates}) {
+  QWidget* const statusFields[] = {m_pMode, m_pPrompt, m_pCoordinates};
+  for (QWidget* status : statusFields) {
     status->setFocusPolicy(Qt::NoFocus);  // the status fields never keep the keyboard
     layout->addWidget(status);
   }
@@ -105,10 +125,16 @@ CHelpView::CHelpView(CSplitterFrame* frame, QWidget* parent) : QWidget(parent), 
 }
 
 void CHelpView::SetModeText(const QString& text) {
-  m_pMode->setText(text.left(40));
+  m_pMode->setText(AsLines(text));
 }
 void CHelpView::SetPromptText(const QString& text) {
-  m_pPrompt->setText(text.left(100));
+  m_pPrompt->setText(AsLines(text));
+}
+QString CHelpView::ModeText() const {
+  return m_pMode->text();
+}
+QString CHelpView::PromptText() const {
+  return m_pPrompt->text();
 }
 void CHelpView::SetCoordinatesText(const QString& text) {
   m_pCoordinates->setText(text);
@@ -248,6 +274,7 @@ void CHelpView::RefillLayers() {
   }
   m_bRefillLayers = false;
   m_bSelectLastLayer = false;
+  ShowLayerSwatches();
   ApplyColours();
 }
 
@@ -293,9 +320,10 @@ void CHelpView::ApplyColours() {
   if (view == nullptr) return;
   const ColourTable& colours = view->Colours();
   m_pPrompt->setStyleSheet(QString("color: %1; background: %2;").arg(ToCss(colours[7]), ToCss(colours[15])));
-  m_pEntry->setStyleSheet(
-      QString("color: %1; background: %2;")
-          .arg(ToCss(colours[15]), m_bTyping ? QString("rgb(0,255,0)") : QString("rgb(255,255,255)")));
+  // The entry field's ground is white, green while typing, in either scheme: its text stays black
+  // (the dark scheme's background) so that it can be read on the light scheme too.
+  m_pEntry->setStyleSheet(QString("color: rgb(0,0,0); background: %1;")
+                              .arg(m_bTyping ? QString("rgb(0,255,0)") : QString("rgb(255,255,255)")));
   CKOVDoc* doc = view->GetDocument();
   if (doc != nullptr && !doc->m_layers.IsEmpty()) {
     if (m_nSelectedLayer < 0) m_nSelectedLayer = 0;
@@ -303,8 +331,34 @@ void CHelpView::ApplyColours() {
     const bool known = code >= 1 && code <= 6;
     const Color background = known ? colours[static_cast<std::size_t>(LayerSwatchEntry(code))] : colours[0];
     const Color text = code == 5 ? colours[0] : colours[15];
-    m_pLayers->setStyleSheet(QString("QComboBox { color: %1; background: %2; }").arg(ToCss(text), ToCss(background)));
+    // The open list is drawn in the view's own colours, whatever the selected layer's: its text
+    // would otherwise inherit the combo's and may vanish on the list's ground.
+    m_pLayers->setStyleSheet(
+        QString("QComboBox { color: %1; background: %2; }"
+                " QComboBox QAbstractItemView { color: %3; background: %4;"
+                " selection-color: %3; selection-background-color: %5; }")
+            .arg(ToCss(text), ToCss(background), ToCss(colours[0]), ToCss(colours[15]), ToCss(colours[3])));
   }
+}
+
+void CHelpView::ShowLayerSwatches() {
+  CKOVView* view = GetMainView();
+  CKOVDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+  if (doc == nullptr) return;
+  const ColourTable& colours = view->Colours();
+  const int size = m_pLayers->fontMetrics().height() - 4;
+  for (int i = 0; i < m_pLayers->count() && i < doc->m_layers.GetSize(); ++i) {
+    const Color c = colours[static_cast<std::size_t>(LayerSwatchEntry(doc->m_layers.GetAt(i)->m_nColour))];
+    QPixmap swatch(size, size);
+    swatch.fill(QColor(c.r, c.g, c.b));
+    m_pLayers->setItemIcon(i, QIcon(swatch));
+  }
+}
+
+void CHelpView::RefreshControls() {
+  ShowLayerSwatches();
+  ApplyColours();
+  update();
 }
 
 void CHelpView::paintEvent(QPaintEvent* event) {

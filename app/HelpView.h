@@ -3,6 +3,7 @@
 // entry field and an on-screen keypad for pen and touch use on site.
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
@@ -19,6 +20,9 @@ class CHelpView : public QWidget {
   void SetModeText(const QString& text);
   void SetPromptText(const QString& text);
   void SetCoordinatesText(const QString& text);
+  // What the mode and prompt fields show, their lines separated by '\n'.
+  QString ModeText() const;
+  QString PromptText() const;
   QString EntryText() const;
   void SetEntryText(const QString& text);
   bool IsTyping() const { return m_bTyping; }
@@ -37,6 +41,9 @@ class CHelpView : public QWidget {
   // What a keypad button does, as if it was clicked.
   void PressKey(int id);
 
+  // Shows the fields again in the view's colours (after the colour scheme changed).
+  void RefreshControls();
+
   // Toggles of the ribbon handled here.
   void OnGridSnap();
   void OnAutoZoom();
@@ -52,10 +59,13 @@ class CHelpView : public QWidget {
   void EndTyping();
   void OnLayerChosen(int index);
   void ApplyColours();
+  // Each entry of the layer list shows its layer's colour beside its name.
+  void ShowLayerSwatches();
 
   CSplitterFrame* m_pFrame;
-  QLineEdit* m_pMode;
-  QLineEdit* m_pPrompt;
+  // The mode and prompt hold several lines and wrap in the narrow pane; they only show text.
+  QLabel* m_pMode;
+  QLabel* m_pPrompt;
   QLineEdit* m_pCoordinates;
   QComboBox* m_pLayers;
   QLineEdit* m_pEntry;

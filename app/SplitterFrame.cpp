@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
 #include <QStyleFactory>
+#include <QToolButton>
 #include <QUrl>
 
 #include "app/DocManager.h"
@@ -80,8 +83,26 @@ bool CSplitterFrame::OnCreateClient() {
     if (pane != nullptr && s.GetRawInt(QString("Workspace/BasePane-%1").arg(pane->PaneId()), "IsVisible", 0) == 1)
       pane->show();
   m_commands.RefreshAfterEveryEvent();
+  AddRecentFilesToFileMenu();
   RefreshRecentFiles();
   return true;
+}
+
+void CSplitterFrame::AddRecentFilesToFileMenu() {
+  QMenu* menu = m_pRibbon != nullptr ? m_pRibbon->GetApplicationButton()->menu() : nullptr;
+  if (menu == nullptr) return;
+  // Above the bottom row (Help, Exit), in a group of their own; the entries are the commands'
+  // own actions, so that they follow the list whenever it changes.
+  QAction* bottom = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->isSeparator()) {
+      bottom = action;
+      break;
+    }
+  QList<QAction*> entries;
+  for (int i = 0; i < kRecentFileCount; ++i) entries << m_commands.ActionFor(ID_FILE_MRU_FILE1 + i);
+  menu->insertSeparator(bottom)->setObjectName("recentFiles");
+  menu->insertActions(bottom, entries);
 }
 
 void CSplitterFrame::DefineCommands() {
@@ -162,14 +183,14 @@ void CSplitterFrame::DefineCommands() {
     Settings::Instance().WriteString("Operational Settings", "WallLayer", name);
     if (m_pHelpView != nullptr) m_pHelpView->SetLayerSelection(name);
   });
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kRecentFileCount; ++i) {
     m_commands.Define(
-        ID_FILE_MRU_FILE1 + i, QString("%1").arg(i + 1),
+        ID_FILE_MRU_FILE1 + i, QString("&%1").arg(i + 1),
         [this, i] {
-          const QStringList files = Settings::Instance().RecentFiles(4);
+          const QStringList files = Settings::Instance().RecentFiles(kRecentFileCount);
           if (i < files.size() && SaveModified()) OpenDocumentFile(files[i]);
         },
-        [i](CommandState& st) { st.enabled = i < Settings::Instance().RecentFiles(4).size(); });
+        [i](CommandState& st) { st.enabled = i < Settings::Instance().RecentFiles(kRecentFileCount).size(); });
   }
   for (QAction* action : {m_commands.ActionFor(ID_FILE_NEW), m_commands.ActionFor(ID_FILE_OPEN),
                           m_commands.ActionFor(ID_FILE_SAVE), m_commands.ActionFor(ID_FILE_HELP_CONTENTS)})
@@ -358,7 +379,7 @@ bool CSplitterFrame::OpenDocumentFile(const QString& path) {
     if (m_pView != nullptr) m_pView->SetDrawingAllowed(true);
     return false;
   }
-  Settings::Instance().AddRecentFile(absolute, 4);
+  Settings::Instance().AddRecentFile(absolute, kRecentFileCount);
   RefreshRecentFiles();
   if (m_pView != nullptr) m_pView->OnInitialUpdate();
   UpdateTitle();
@@ -378,20 +399,32 @@ bool CSplitterFrame::FileSaveAs() {
   QString chosen = FromProgram(name);
   if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".kov";
   if (!m_pDoc->OnSaveDocument(ToProgram(QFileInfo(chosen).absoluteFilePath()))) return false;
-  Settings::Instance().AddRecentFile(QFileInfo(chosen).absoluteFilePath(), 4);
+  Settings::Instance().AddRecentFile(QFileInfo(chosen).absoluteFilePath(), kRecentFileCount);
   RefreshRecentFiles();
   UpdateTitle();
   return true;
 }
 
 void CSplitterFrame::RefreshRecentFiles() {
-  const QStringList files = Settings::Instance().RecentFiles(4);
-  for (int i = 0; i < 4; ++i) {
+  const QStringList files = Settings::Instance().RecentFiles(kRecentFileCount);
+  QStringList names;
+  for (const QString& file : files) names << QFileInfo(file).fileName();
+  for (int i = 0; i < kRecentFileCount; ++i) {
     QAction* action = m_commands.ActionFor(ID_FILE_MRU_FILE1 + i);
-    action->setText(i < files.size() ? QString("&%1 %2").arg(i + 1).arg(QFileInfo(files[i]).fileName())
-                                     : QString("&%1").arg(i + 1));
-    action->setVisible(i < files.size());
+    const bool used = i < files.size();
+    action->setVisible(used);
+    action->setStatusTip(used ? files[i] : QString());
+    if (!used) {
+      action->setText(QString("&%1").arg(i + 1));
+      continue;
+    }
+    // A drawing is shown by its name; two of the same name by their whole paths.
+    QString shown = names.count(names[i]) > 1 ? QDir::toNativeSeparators(files[i]) : names[i];
+    shown.replace('&', "&&");  // an ampersand of the name is no shortcut
+    action->setText(QString("&%1 %2").arg(i + 1).arg(shown));
   }
+  if (QMenu* menu = m_pRibbon != nullptr ? m_pRibbon->GetApplicationButton()->menu() : nullptr)
+    if (auto* group = menu->findChild<QAction*>("recentFiles")) group->setVisible(!files.isEmpty());
 }
 
 // --- Closing and dropping -----------------------------------------------------------------

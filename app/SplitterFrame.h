@@ -28,7 +28,8 @@ inline constexpr int ID_FILE_NEW = 57600;
 inline constexpr int ID_FILE_OPEN = 57601;
 inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_SAVE_AS = 57604;
-inline constexpr int ID_FILE_MRU_FILE1 = 57616;
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;  // the recent drawings, 57616 to 57619
+inline constexpr int kRecentFileCount = 4;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_FILE_HELP_CONTENTS = 33050;
@@ -95,6 +96,8 @@ class CSplitterFrame : public QMainWindow {
 
  private:
   void DefineCommands();
+  // The recent drawings, numbered, in the File menu; shown as the list changes.
+  void AddRecentFilesToFileMenu();
   void RefreshRecentFiles();
   // The orderly close of the symbol panes and the hiding of every pane, once the drawing has
   // agreed to close; waits for the panes at most a moment.

@@ -275,6 +275,8 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void ShowCoordinates(const std::string& text);
   void ShowPromptText(const std::string& text);
   void ShowModeText(const std::string& text);
+  // The prompt of no step: empty, or in the elevation display what it is and how to leave it.
+  void ShowRestingPrompt();
   // Old names kept by the left pane.
   void SetModeText(const std::string& text) { ShowModeText(text); }
   void SetPromptText(const std::string& text) { ShowPromptText(text); }

@@ -164,7 +164,9 @@ void CKOVView::OnToggleSymbols() {
 
 void CKOVView::OnView3D() {
   if (m_pDoc == nullptr) return;
+  const bool fromElevation = m_pDoc->m_nDisplayMode == 2;
   m_pDoc->m_nDisplayMode = 3;
+  if (fromElevation) ShowRestingPrompt();
   // Only the toggles stay available in 3D: the mode is stored without its entry steps.
   m_nMode = 1;
   m_pDoc->SetModifiedFlag();
@@ -181,8 +183,10 @@ void CKOVView::OnView3D() {
 
 void CKOVView::OnViewPlan() {
   if (m_pDoc == nullptr) return;
+  const bool fromElevation = m_pDoc->m_nDisplayMode == 2;
   m_pDoc->m_nDisplayMode = 1;
   m_nMode = 0;
+  if (fromElevation) ShowRestingPrompt();
   m_pDoc->SetModifiedFlag();
   // The plan view saved on entering 3D comes back; a drawing that was not shown in 3D since it
   // was made or opened keeps its own scale and pan (the saved values belong to another drawing).
@@ -199,7 +203,9 @@ void CKOVView::OnViewElevation() {
   if (m_pDoc == nullptr) return;
   m_pDoc->m_nDisplayMode = 2;
   m_pDoc->SetModifiedFlag();
-  // The section along the plane line is built here once planes and sections exist.
+  // The section along the plane line is built here once planes and sections exist; until then
+  // the prompt says why the view is empty (a step under way keeps its own prompt).
+  if (m_nPromptStep == 0) ShowRestingPrompt();
   m_pDoc->m_nPreviousDisplayMode = 2;
   InvalidateAll();
 }
@@ -253,7 +259,7 @@ void CKOVView::RunOptionsDialog() {
       m_pApp->m_NoRoomDialog = dlg.m_bSkipRoomDialog;
       m_pApp->m_ShowMidPoints = dlg.m_bShowMidPoints;
     }
-    if (CHelpView* left = GetHelpView()) left->update();
+    if (CHelpView* left = GetHelpView()) left->RefreshControls();
     doc.m_bShowPaths = dlg.m_bShowPaths;
     doc.m_bHideSymbols = dlg.m_bHideSymbols;
     m_bHideSymbolsNow = doc.m_bHideSymbols != 0;

@@ -61,7 +61,16 @@ const std::map<int, const char*>& Prompts() {
   return prompts;
 }
 
+// Shown at rest while the elevation display is on: it draws nothing until sections can be built,
+// so the user learns where they are and the way back.
+constexpr const char* kElevationPrompt =
+    "Elevation display: no section to show yet\r\nView tab > Plan returns to the plan";
+
 }  // namespace
+
+void CKOVView::ShowRestingPrompt() {
+  ShowPromptText(m_pDoc != nullptr && m_pDoc->m_nDisplayMode == 2 ? kElevationPrompt : "");
+}
 
 void CKOVView::SetMode(int mode) {
   const int old = m_nMode;
@@ -83,7 +92,7 @@ void CKOVView::SetMode(int mode) {
 
 void CKOVView::SetPrompt(int step) {
   if (step == 0) {
-    ShowPromptText("");
+    ShowRestingPrompt();
     if (m_pCurrentRegion != nullptr) {
       m_pCurrentRegion->m_nSelectedItem = -1;
       m_pCurrentRegion->m_nSecondIndex = -1;

@@ -1,8 +1,13 @@
-// The main frame: panes, ribbon contexts and the run-time ribbon button, galleries.
+// The main frame: panes, ribbon contexts and the run-time ribbon button, galleries, the recent
+// drawings of the File menu.
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <filesystem>
 
 #include "AppUnderTest.h"
 #include "TempFolder.h"
@@ -99,4 +104,46 @@ TEST_F(Frame, TheLayerGalleriesShowTheWallLayerAsItsOwnItem) {
   ribbon->SelectGalleryItem(kRibbonViewCategory, kRibbonViewLayersPanel, 0);
   frame->Commands().Execute(1035);
   EXPECT_EQ(app->m_WallLayer, QString::fromStdString(doc.m_layers.GetAt(0)->m_strName));
+}
+
+TEST_F(Frame, TheFileMenuListsTheFourLatestDrawingsAndOpensTheOneChosen) {
+  QMenu* menu = frame->Ribbon()->GetApplicationButton()->menu();
+  ASSERT_NE(menu, nullptr);
+  // The numbered entries the menu shows, in their order.
+  auto recent = [menu] {
+    QStringList shown;
+    for (QAction* action : menu->actions())
+      if (action->isVisible() && QRegularExpression("^&[1-9] ").match(action->text()).hasMatch())
+        shown << action->text();
+    return shown.join(" | ").toStdString();
+  };
+  auto entry = [menu](const QString& text) -> QAction* {
+    for (QAction* action : menu->actions())
+      if (action->isVisible() && action->text() == text) return action;
+    return nullptr;
+  };
+  EXPECT_EQ(recent(), "");
+
+  CKOVDoc& doc = *app->Document();
+  for (const char* name : {"a.kov", "b.kov", "c.kov", "d.kov", "e.kov"}) {
+    ASSERT_TRUE(doc.OnSaveDocument(temp.Path(name)));
+    prompts.Expect("No symbols are loaded");
+    ASSERT_TRUE(frame->OpenDocumentFile(QString::fromStdString(temp.Path(name))));
+  }
+  EXPECT_EQ(recent(), "&1 e.kov | &2 d.kov | &3 c.kov | &4 b.kov");
+
+  // Choosing one asks about the open drawing's changes, opens it and moves it to the top.
+  QAction* third = entry("&3 c.kov");
+  ASSERT_NE(third, nullptr);
+  prompts.Expect("Save changes to e.kov?", PromptResult::no).Expect("No symbols are loaded");
+  third->trigger();
+  EXPECT_EQ(doc.GetPathName(), temp.Path("c.kov"));
+  EXPECT_EQ(recent(), "&1 c.kov | &2 e.kov | &3 d.kov | &4 b.kov");
+
+  // Two drawings of the same name are told apart by their folders.
+  std::filesystem::create_directories(temp.Path("other"));
+  ASSERT_TRUE(doc.OnSaveDocument(temp.Path("other/c.kov")));
+  prompts.Expect("No symbols are loaded");
+  ASSERT_TRUE(frame->OpenDocumentFile(QString::fromStdString(temp.Path("other/c.kov"))));
+  EXPECT_EQ(recent(), "&1 " + temp.Path("other/c.kov") + " | &2 " + temp.Path("c.kov") + " | &3 e.kov | &4 d.kov");
 }

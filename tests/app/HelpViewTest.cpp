@@ -1,16 +1,25 @@
-// The left pane: the keypad's routing of keys, the entry field and the layer choice.
+// The left pane: the keypad's routing of keys, the entry field, the layer choice, and the status
+// fields and colours as the user sees them.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
+#include <QTimer>
+#include <cstdlib>
 
 #include "AppUnderTest.h"
 #include "TempFolder.h"
+#include "app/BaseDialog.h"
 #include "app/HelpView.h"
 #include "app/KOVApp.h"
+#include "app/SettingsDialogs.h"
 #include "app/SplitterFrame.h"
 #include "model/KOVDoc.h"
+#include "platform/gui/CommandRegistry.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Settings.h"
 #include "view/KOVView.h"
@@ -130,4 +139,173 @@ TEST_F(Keypad, TheRefillAddsTheLayersEveryDrawingNeeds) {
   auto* combo = pane->findChild<QComboBox*>("1035");
   EXPECT_EQ(combo->count(), 5);
   EXPECT_EQ(combo->currentText(), "WALLS");
+}
+
+namespace {
+
+QColor ToQColor(const Color& c) {
+  return QColor(c.r, c.g, c.b);
+}
+
+int Distance(QColor a, QColor b) {
+  return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// Whether a pixel is nearer the text colour than the background colour (text is smoothed, so
+// its edges lie between the two).
+bool IsInk(QColor pixel, QColor text, QColor background) {
+  return Distance(pixel, text) < Distance(pixel, background);
+}
+
+// The runs of pixel rows inside the rectangle that hold text: one per line of text shown.
+int TextRowsIn(const QImage& image, const QRect& area, QColor text, QColor background) {
+  int runs = 0;
+  bool previous = false;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    bool ink = false;
+    for (int x = area.left(); x <= area.right() && !ink; ++x) ink = IsInk(image.pixelColor(x, y), text, background);
+    if (ink && !previous) ++runs;
+    previous = ink;
+  }
+  return runs;
+}
+
+class LeftPane : public Keypad {
+ protected:
+  QWidget* Field(const char* id) const { return pane->findChild<QWidget*>(id); }
+
+  // Lets the layouts settle, then pictures the widget as the screen shows it.
+  static QImage Picture(QWidget* widget) {
+    QCoreApplication::processEvents();
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+
+  // Runs Preferences from its command; the dialog chooses the background and is confirmed.
+  void ChooseBackgroundInPreferences(int radio) {
+    QTimer::singleShot(0, [radio] {
+      auto* dialog = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      qobject_cast<QAbstractButton*>(FindControl(dialog, radio))->click();
+      dialog->accept();
+    });
+    ASSERT_TRUE(app->MainFrame()->Commands().Execute(ID_OPTIONS));
+  }
+};
+
+}  // namespace
+
+TEST_F(LeftPane, EveryLineOfAPromptIsShownInTheNarrowPane) {
+  CKOVView* view = app->MainFrame()->View();
+  ASSERT_LE(pane->width(), 140);  // the pane keeps its narrow width
+  struct Case {
+    int step;           // 0: the text below is shown as it is
+    std::string text;   // for step 0
+    QStringList lines;  // what the field holds, line by line
+  };
+  const Case cases[] = {
+      {2, "", {"Drag the cursor to zoom", "<ESC> to end"}},
+      {3, "", {"Hold the pointing device down", "  and drag the view"}},
+      {49, "", {"Place walls", "<CTRL X> to END", "<ESC> to abandon"}},
+      // Longer than any single line the pane could hold, and longer than 100 characters.
+      {0,
+       "Move the cursor to the room that contains the wall to which the first wall will be rotated\r\n"
+       "<ENTER> when correct\r\n<ESC> to cancel",
+       {"Move the cursor to the room that contains the wall to which the first wall will be rotated",
+        "<ENTER> when correct", "<ESC> to cancel"}},
+  };
+  QWidget* prompt = Field("1027");
+  ASSERT_NE(prompt, nullptr);
+  const ColourTable& colours = view->Colours();
+  for (const Case& c : cases) {
+    if (c.step != 0)
+      view->SetPrompt(c.step);
+    else
+      view->ShowPromptText(c.text);
+    EXPECT_EQ(pane->PromptText().toStdString(), c.lines.join('\n').toStdString()) << c.step;
+    const QImage picture = Picture(prompt);
+    // Each line is drawn (a long line wraps onto more rows, never fewer).
+    const QRect inside = prompt->contentsRect().adjusted(1, 1, -1, -1);
+    EXPECT_GE(TextRowsIn(picture, inside, ToQColor(colours[7]), ToQColor(colours[15])), c.lines.size())
+        << c.lines.join('|').toStdString();
+    // Nothing of the text is cut off at the field's bottom edge.
+    if (prompt->hasHeightForWidth()) {
+      EXPECT_GE(prompt->height(), prompt->heightForWidth(prompt->width()));
+    }
+  }
+}
+
+TEST_F(LeftPane, TheModeNameOfAddStairsShowsOnItsSecondLine) {
+  CKOVView* view = app->MainFrame()->View();
+  view->SetMode(7);
+  EXPECT_EQ(pane->ModeText().toStdString(), "\nAdd Stairs");
+  QWidget* mode = Field("1028");
+  ASSERT_NE(mode, nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_GE(mode->contentsRect().height(), 2 * mode->fontMetrics().lineSpacing());
+  view->SetMode(0);
+}
+
+TEST_F(LeftPane, PreferencesRecolourThePaneAtOnce) {
+  CKOVView* view = app->MainFrame()->View();
+  QWidget* prompt = Field("1027");
+  auto* entry = pane->findChild<QWidget*>("1308");
+  ASSERT_NE(entry, nullptr);
+  pane->PressKey(1069);  // a "7" typed into the entry field
+  pane->PressKey(1061);  // and taken: the field is idle again
+  for (int radio : {COptionsDlg::kWhiteRadio, COptionsDlg::kBlackRadio}) {
+    ChooseBackgroundInPreferences(radio);
+    const ColourTable& colours = view->Colours();
+    EXPECT_EQ(app->m_BackGroundBlack, radio == COptionsDlg::kBlackRadio ? 1 : 0);
+    view->SetPrompt(2);  // the dialog entered the mode again, which cleared the prompt
+    const QImage picture = Picture(prompt);
+    const QRect inside = prompt->contentsRect().adjusted(1, 1, -1, -1);
+    // The prompt takes the new background and prompt colour.
+    EXPECT_EQ(picture.pixelColor(inside.right() - 1, inside.bottom() - 1).name().toStdString(),
+              ToQColor(colours[15]).name().toStdString())
+        << radio;
+    EXPECT_GE(TextRowsIn(picture, inside, ToQColor(colours[7]), ToQColor(colours[15])), 2) << radio;
+    // What was typed stays readable whichever the scheme.
+    pane->SetEntryText("777");
+    const QImage typed = Picture(entry);
+    // Inside the field's frame: its ground at the right end, the digits at the left.
+    const QColor idle = typed.pixelColor(entry->width() - 5, entry->height() / 2);
+    int ink = 0;
+    for (int y = 4; y < typed.height() - 4; ++y)
+      for (int x = 4; x < typed.width() / 2; ++x) ink += Distance(typed.pixelColor(x, y), idle) > 300 ? 1 : 0;
+    EXPECT_GT(ink, 10) << radio;
+  }
+}
+
+TEST_F(LeftPane, TheLayerListOpensReadableWithEveryLayer) {
+  auto* combo = pane->findChild<QComboBox*>("1035");
+  ASSERT_NE(combo, nullptr);
+  pane->RefillLayers();
+  for (int radio : {COptionsDlg::kBlackRadio, COptionsDlg::kWhiteRadio}) {
+    ChooseBackgroundInPreferences(radio);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    const QImage picture = Picture(list->viewport());
+    const QColor text = list->palette().color(QPalette::Text);
+    const QColor base = list->palette().color(QPalette::Base);
+    // The list's own colours stand apart.
+    EXPECT_GT(Distance(text, base), 300) << radio;
+    // Every row that is shown holds its name in text that stands apart from the row's ground.
+    int rows = 0;
+    for (int row = 0; row < combo->count(); ++row) {
+      const QRect item = list->visualRect(combo->model()->index(row, 0));
+      const QRect rect = item.intersected(picture.rect());
+      if (rect.height() < item.height() || row == list->currentIndex().row()) continue;
+      ++rows;
+      const QColor ground = picture.pixelColor(rect.right() - 2, rect.center().y());
+      int ink = 0;
+      // Right of the layer's colour swatch: the name.
+      for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left() + combo->iconSize().width() + 6; x <= rect.right(); ++x)
+          ink += Distance(picture.pixelColor(x, y), ground) > 300;
+      EXPECT_GT(ink, 5) << radio << " " << combo->itemText(row).toStdString();
+    }
+    EXPECT_GE(rows, 3) << radio;
+    combo->hidePopup();
+  }
 }

@@ -10,6 +10,7 @@
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
+#include "app/HelpView.h"
 #include "app/SplitterFrame.h"
 #include "model/KOVDoc.h"
 #include "platform/gui/CommandRegistry.h"
@@ -191,4 +192,46 @@ TEST_F(ViewCommandsInProgram, FeetAndInchesCoordinatesUseTheSmallestFraction) {
   EXPECT_EQ(view->CoordinatesText(CPrecisionPoint(0.1, 0.0, 0.0)), "0'3-7/8\" , 0'0");
   app->m_SmallestFraction = 1;
   EXPECT_EQ(view->CoordinatesText(CPrecisionPoint(0.1, 0.0, 0.0)), "0'3-15/16\" , 0'0");
+}
+
+TEST_F(ViewCommandsInProgram, TheElevationDisplaySaysSoAndHowToReturnToThePlan) {
+  CommandRegistry& commands = frame->Commands();
+  CKOVDoc* doc = view->GetDocument();
+  CHelpView* pane = frame->HelpView();
+  const std::string hint = "Elevation display: no section to show yet\nView tab > Plan returns to the plan";
+  auto ticks = [&commands] {
+    return std::string(commands.StateOf(ID_VIEWPLAN).checked ? "Plan" : "") +
+           (commands.StateOf(ID_VIEW3D).checked ? "3D" : "");
+  };
+
+  // A drawing saved while the elevation was shown opens in it.
+  doc->m_nDisplayMode = 2;
+  const std::string path = temp.Path("elevation.kov");
+  ASSERT_TRUE(doc->OnSaveDocument(path));
+  prompts.Expect("No symbols are loaded");
+  ASSERT_TRUE(frame->OpenDocumentFile(QString::fromStdString(path)));
+  ASSERT_EQ(doc->m_nDisplayMode, 2);
+  EXPECT_EQ(pane->PromptText().toStdString(), hint);
+  EXPECT_EQ(ticks(), "Plan");  // the flat displays share the Plan tick; the prompt tells them apart
+
+  // A zoom shows its own prompt; back at rest the hint returns.
+  EXPECT_TRUE(commands.Execute(ID_ZOOMMODE));
+  EXPECT_EQ(pane->PromptText().toStdString(), "Drag the cursor to zoom\n<ESC> to end");
+  view->SetMode(0);
+  EXPECT_EQ(pane->PromptText().toStdString(), hint);
+
+  struct Step {
+    int command;
+    std::string prompt;
+    std::string ticks;
+  };
+  const Step steps[] = {{ID_VIEWPLAN, "", "Plan"},
+                        {ID_VIEWELEVATION, hint, "Plan"},
+                        {ID_VIEW3D, "", "3D"},
+                        {ID_VIEWELEVATION, hint, "Plan"}};
+  for (const Step& step : steps) {
+    EXPECT_TRUE(commands.Execute(step.command));
+    EXPECT_EQ(pane->PromptText().toStdString(), step.prompt) << step.command;
+    EXPECT_EQ(ticks(), step.ticks) << step.command;
+  }
 }
