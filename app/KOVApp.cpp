@@ -14,9 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/SharedControls.h"
 #include "app/SplitterFrame.h"
-#include "app/Units.h"
 #include "model/KOVDoc.h"
 #include "platform/core/Clipboard.h"
 #include "platform/core/Prompt.h"
@@ -24,6 +22,8 @@
 #include "platform/gui/QtClipboard.h"
 #include "platform/gui/QtPrompts.h"
 #include "platform/gui/Settings.h"
+#include "ui/SharedControls.h"
+#include "ui/Units.h"
 
 namespace {
 

@@ -64,7 +64,13 @@ void CDialogPane::keyPressEvent(QKeyEvent* event) {
 }
 
 void CDialogPane::closeEvent(QCloseEvent* event) {
-  // The dialog's own close tells the view, which hides the pane.
-  if (m_pDialog) PostMessageTo(m_pDialog, WM_CLOSE, 0, 0);
+  // The dialog's own close tells the view, which hides the pane. A dialog that takes messages
+  // gets WM_CLOSE; any other widget is closed the same way, from the queue.
+  if (m_pDialog) {
+    if (dynamic_cast<MessageReceiver*>(m_pDialog.data()) != nullptr)
+      PostMessageTo(m_pDialog, WM_CLOSE, 0, 0);
+    else
+      QMetaObject::invokeMethod(m_pDialog.data(), &QWidget::close, Qt::QueuedConnection);
+  }
   QDockWidget::closeEvent(event);
 }

@@ -95,7 +95,7 @@ TEST_F(Keypad, ALayerChosenWhileTheWallLengthPaneIsOpenGoesToTheSelectedWallOnly
   for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}}) region->AddVertex(x, y);
   view->SetCurrentRegion(region);
   QWidget wallLength;
-  view->m_pWallLengthDlg = &wallLength;
+  view->m_panes.wallLength = &wallLength;
   wallLength.show();
   pane->RefillLayers();
   auto* combo = pane->findChild<QComboBox*>("1035");
