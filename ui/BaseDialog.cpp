@@ -83,10 +83,11 @@ bool CBaseDialog::PreTranslateMessage(int message, std::uintptr_t wParam, std::i
 }
 
 std::intptr_t CBaseDialog::OnMessage(int message, std::uintptr_t, std::intptr_t, bool& handled) {
-  // The docking pane's close button and the keypad's Escape close the dialog through its own
-  // close (and so its cancel), which reports the closing to the view.
+  // The docking pane's close button and the keypad's Escape close the dialog as its close box
+  // would: through its cancel, which reports the closing to the view. (By the time the message
+  // arrives the pane may already be hidden, so a widget close would do nothing.)
   if (message == WM_CLOSE) {
-    close();
+    reject();
     return 0;
   }
   handled = false;
