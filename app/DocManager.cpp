@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/BaseDialog.h"
 #include "app/KOVApp.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
 #include "platform/gui/Settings.h"
+#include "ui/BaseDialog.h"
 
 namespace {
 

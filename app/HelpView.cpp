@@ -17,6 +17,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/ProgramText.h"
 #include "platform/gui/Settings.h"
+#include "ui/BaseDialog.h"
 #include "view/KOVView.h"
 
 namespace {
@@ -79,6 +80,18 @@ QString AsLines(const QString& text) {
 }
 
 }  // namespace
+
+namespace {
+CHelpView* g_helpView = nullptr;
+}
+
+CHelpView* GetHelpView() {
+  return g_helpView;
+}
+
+void SetHelpView(CHelpView* pane) {
+  g_helpView = pane;
+}
 
 void ActivateMainView() {
   if (CKOVView* view = GetMainView()) view->setFocus();
@@ -224,8 +237,14 @@ void CHelpView::PressKey(int id) {
         }
         break;
       case 1079:  // Tab moves the pane's dialog to its next control
-        if (last != nullptr && last->isVisible() && last->Dialog() != nullptr)
+        if (last != nullptr && last->isVisible() && last->Dialog() != nullptr) {
+          if (auto* dialog = qobject_cast<CBaseDialog*>(last->Dialog())) {
+            dialog->RestoreFocus();
+            // The pane keeps the keyboard: the focus just moved inside it.
+            return;
+          }
           PostMessageTo(last->Dialog(), WM_KEYDOWN, VK_TAB, 0);
+        }
         break;
       case 1061:  // Enter: the pane's own code, Tab for the calculator, else the view
         if (last != nullptr && last->isVisible() && last->Dialog() != nullptr) {

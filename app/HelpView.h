@@ -79,3 +79,7 @@ class CHelpView : public QWidget {
 
 // Gives the keyboard back to the drawing view.
 void ActivateMainView();
+
+// The left pane of the main frame.
+CHelpView* GetHelpView();
+void SetHelpView(CHelpView* pane);

@@ -9,9 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/SharedControls.h"
 #include "app/SplitterFrame.h"
-#include "app/Units.h"
 #include "model/KOVDoc.h"
 #include "platform/core/Clipboard.h"
 #include "platform/core/Paths.h"
@@ -21,6 +19,8 @@
 #include "platform/gui/QtPrompts.h"
 #include "platform/gui/Settings.h"
 #include "platform/gui/SingleInstanceLock.h"
+#include "ui/SharedControls.h"
+#include "ui/Units.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "instruments/DeviceConnect.h"
+#include "ui/ApplicationSettings.h"
 
 class CSplitterFrame;
 class CKOVDoc;
@@ -19,7 +20,7 @@ class PromptService;
 class QtClipboard;
 class SingleInstanceLock;
 
-class CKOVApp : public QObject {
+class CKOVApp : public QObject, public ApplicationSettings {
   Q_OBJECT
 
  public:
@@ -31,7 +32,7 @@ class CKOVApp : public QObject {
   // Shut-down after the main window has closed.
   int ExitInstance();
 
-  // --- Settings (read at start, written together by SaveSettings) ---------------------
+  // --- Settings (the members of ApplicationSettings: read at start, written together) ----
   void ReadSettings();
   void SaveSettings();
   bool WriteProfileIntPC(const QString& section, const QString& name, int value);
@@ -47,31 +48,10 @@ class CKOVApp : public QObject {
   // Tests start the program without waiting for the splash.
   static void SetSplashMilliseconds(int milliseconds);
 
-  double m_DefaultTextHeight = 0.15;
   std::mutex m_ReaderLock;
   int m_nReaderState = 0;
-  int m_BackGroundBlack = 1;
-  int m_ToolbarLargIcons = 1;
-  int m_ApplicationLook = 2121;
-  int m_NoRoomDialog = 0;
-  int m_PathThenRoomDlg = 1;
-  int m_ShowMidPoints = 1;
-  int m_QuickSymbolAtStartup = 1;
-  int m_QuickSymbolCols = 1;
-  QString m_WallLayer = "WALLS";
-  QString m_BeamLayer = "BEAMS";
-  QString m_TextLayer = "TEXT";
-  QString m_LastTextString;
-  int m_SingleInstance = 1;
-  int m_UnitsOfMeasure = 0;
-  int m_SmallestFraction = 0;
-  QString m_LayerFileName = "kov_standard.cat";
   std::unique_ptr<IDeviceConnnect> m_pDisto;
   std::unique_ptr<IDeviceConnnect> m_pInstrument;
-  int m_ConnectionType = 1;
-  QString m_TemplatePath;
-  int m_UseTemplate = 0;
-  int m_UseFileNamingDlg = 0;
 
  private:
   std::unique_ptr<CKOVDoc> m_pDoc;

@@ -13,13 +13,13 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/BaseDialog.h"
 #include "app/KOVApp.h"
-#include "app/Units.h"
 #include "model/KOVDoc.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
+#include "ui/BaseDialog.h"
+#include "ui/Units.h"
 #include "view/KOVView.h"
 
 namespace {

@@ -14,10 +14,12 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include "app/AppViewShell.h"
 #include "app/DocManager.h"
 #include "app/HelpView.h"
 #include "app/KOVApp.h"
 #include "app/RibbonLayout.h"
+#include "app/SettingsDialogs.h"
 #include "model/KOVDoc.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Prompt.h"
@@ -26,6 +28,7 @@
 #include "platform/gui/ProgramText.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/Settings.h"
+#include "ui/Units.h"
 #include "view/KOVView.h"
 
 namespace {
@@ -48,7 +51,13 @@ CSplitterFrame::~CSplitterFrame() {
   ClosePane(m_pQuickSymbolPane);
   ClosePane(m_pCalculatorPane);
   m_pLastShownPane = nullptr;
-  SetMainViews(nullptr, nullptr);
+  SetMainView(nullptr);
+  SetHelpView(nullptr);
+  // The view goes before its shell (a member of this frame) does.
+  delete m_pSplitter;
+  m_pSplitter = nullptr;
+  m_pView = nullptr;
+  m_pHelpView = nullptr;
 }
 
 bool CSplitterFrame::OnCreateClient() {
@@ -62,14 +71,16 @@ bool CSplitterFrame::OnCreateClient() {
 
   m_pSplitter = new QSplitter(Qt::Horizontal, this);
   m_pHelpView = new CHelpView(this, m_pSplitter);
-  m_pView = new CKOVView(m_pDoc, m_pApp, m_pSplitter);
+  m_pShell = std::make_unique<AppViewShell>(*m_pApp, *this);
+  m_pView = new CKOVView(m_pDoc, m_pShell.get(), m_pSplitter);
   m_pSplitter->addWidget(m_pHelpView);
   m_pSplitter->addWidget(m_pView);
   m_pSplitter->setStretchFactor(0, 0);
   m_pSplitter->setStretchFactor(1, 1);
   m_pSplitter->setSizes({130, 2000});
   setCentralWidget(m_pSplitter);
-  SetMainViews(m_pView, m_pHelpView);
+  SetMainView(m_pView);
+  SetHelpView(m_pHelpView);
   SetViewHost(m_pView);
   m_pView->DefineCommands(m_commands);
   m_pView->setFocus();
@@ -105,16 +116,31 @@ void CSplitterFrame::AddRecentFilesToFileMenu() {
   menu->insertActions(bottom, entries);
 }
 
+CommandRegistry::Rule CSplitterFrame::ModeRule(int id) {
+  return [this, id](CommandState& state) {
+    if (m_pView == nullptr) return;
+    if (const auto rule = m_pView->UpdateRuleFor(id)) rule(state);
+  };
+}
+
 void CSplitterFrame::DefineCommands() {
   m_commands.Define(
-      ID_FILE_NEW, "&New", [this] { FileNew(); }, {}, QKeySequence::New);
+      ID_FILE_NEW, "&New", [this] { FileNew(); }, ModeRule(ID_FILE_NEW), QKeySequence::New);
   m_commands.Define(
-      ID_FILE_OPEN, "&Open...", [this] { FileOpen(); }, {}, QKeySequence::Open);
+      ID_FILE_OPEN, "&Open...", [this] { FileOpen(); }, ModeRule(ID_FILE_OPEN), QKeySequence::Open);
   m_commands.Define(
-      ID_FILE_SAVE, "&Save", [this] { FileSave(); }, {}, QKeySequence::Save);
-  m_commands.Define(ID_FILE_SAVE_AS, "Save &As...", [this] { FileSaveAs(); });
-  m_commands.Define(ID_APP_EXIT, "E&xit KOV", [this] { close(); });
-  m_commands.Define(ID_APP_ABOUT, "About", [this] { m_pApp->OnAppAbout(); });
+      ID_FILE_SAVE, "&Save", [this] { FileSave(); }, ModeRule(ID_FILE_SAVE), QKeySequence::Save);
+  m_commands.Define(
+      ID_FILE_SAVE_AS, "Save &As...", [this] { FileSaveAs(); }, ModeRule(ID_FILE_SAVE_AS));
+  m_commands.Define(
+      ID_APP_EXIT, "E&xit KOV", [this] { close(); }, ModeRule(ID_APP_EXIT));
+  m_commands.Define(
+      ID_APP_ABOUT, "About", [this] { m_pApp->OnAppAbout(); }, ModeRule(ID_APP_ABOUT));
+  m_commands.Define(
+      ID_OPTIONS, "Preferences...", [this] { OnOptions(); }, ModeRule(ID_OPTIONS));
+  m_commands.Define(
+      ID_FILE_SETTINGS, "Settings...", [this] { OnSettings(); }, ModeRule(ID_FILE_SETTINGS));
+  m_commands.Define(ID_UNITS, "Units...", [this] { OnUnits(); });
   m_commands.Define(
       ID_FILE_HELP_CONTENTS, "Help", [this] { WinHelp(); }, {}, QKeySequence::HelpContents);
   for (int id = ID_APPLOOK_OFF_BLUE; id <= ID_APPLOOK_WINDOWS_7; ++id)
@@ -124,21 +150,24 @@ void CSplitterFrame::DefineCommands() {
           st.checkable = true;
           st.checked = m_pApp->m_ApplicationLook == id;
         });
-  m_commands.Define(ID_FILE_IMPORT_STATIONSTEXTFILE, "&Control File...", [this] {
-    FileDialogRequest request;
-    request.open = true;
-    request.title = "Import Control File";
-    request.filters = kTextFilter;
-    request.fileName = m_pDoc->GetPathName().empty() ? "Untitled_Stations.txt" : "";
-    if (!ChooseFile(request)) return;
-    try {
-      m_pDoc->m_stations.ReadStationFile(ReadWholeFile(request.fileName, std::size_t{64} << 20), *m_pDoc);
-      m_pDoc->SetModifiedFlag();
-      m_pView->InvalidateAll();
-    } catch (const FileException& e) {
-      ShowMessage(std::string("Error Opening Stations File:\n\n\"") + request.fileName + "\"\n\n" + e.what());
-    }
-  });
+  m_commands.Define(
+      ID_FILE_IMPORT_STATIONSTEXTFILE, "&Control File...",
+      [this] {
+        FileDialogRequest request;
+        request.open = true;
+        request.title = "Import Control File";
+        request.filters = kTextFilter;
+        request.fileName = m_pDoc->GetPathName().empty() ? "Untitled_Stations.txt" : "";
+        if (!ChooseFile(request)) return;
+        try {
+          m_pDoc->m_stations.ReadStationFile(ReadWholeFile(request.fileName, std::size_t{64} << 20), *m_pDoc);
+          m_pDoc->SetModifiedFlag();
+          m_pView->InvalidateAll();
+        } catch (const FileException& e) {
+          ShowMessage(std::string("Error Opening Stations File:\n\n\"") + request.fileName + "\"\n\n" + e.what());
+        }
+      },
+      ModeRule(ID_FILE_IMPORT_STATIONSTEXTFILE));
   auto exportStations = [this](bool withHeights) {
     FileDialogRequest request;
     request.open = false;
@@ -154,35 +183,33 @@ void CSplitterFrame::DefineCommands() {
       ShowMessage("Error Creating Stations File:\n\n\"" + request.fileName + "\"");
     }
   };
-  m_commands.Define(ID_FILE_EXPORT_STATIONSTEXTFILE, "&Control File (X,Y,Z,Station Name)...",
-                    [exportStations] { exportStations(false); });
-  m_commands.Define(ID_FILE_EXPORT_STATIONSTEXTFILE2, "&Control File (X,Y,Z,Instrument Height,Station Name)...",
-                    [exportStations] { exportStations(true); });
   m_commands.Define(
-      IDC_SNAPGRID, "Grid Snap", [this] { m_pHelpView->OnGridSnap(); },
-      [this](CommandState& st) {
-        st.checkable = true;
-        st.checked = m_pDoc->m_bGridSnap != 0;
-      });
+      ID_FILE_EXPORT_STATIONSTEXTFILE, "&Control File (X,Y,Z,Station Name)...",
+      [exportStations] { exportStations(false); }, ModeRule(ID_FILE_EXPORT_STATIONSTEXTFILE));
   m_commands.Define(
-      IDC_KEEP_CENTER, "Auto Zoom", [this] { m_pHelpView->OnAutoZoom(); },
-      [this](CommandState& st) {
-        st.checkable = true;
-        st.checked = m_pDoc->m_bAutomaticZoom != 0;
-      });
-  m_commands.Define(IDC_SHOW_CALCULATOR, "Calculator", [this] { m_pHelpView->OnShowCalculator(); });
+      ID_FILE_EXPORT_STATIONSTEXTFILE2, "&Control File (X,Y,Z,Instrument Height,Station Name)...",
+      [exportStations] { exportStations(true); }, ModeRule(ID_FILE_EXPORT_STATIONSTEXTFILE2));
+  m_commands.Define(
+      IDC_SNAPGRID, "Grid Snap", [this] { m_pHelpView->OnGridSnap(); }, ModeRule(IDC_SNAPGRID));
+  m_commands.Define(
+      IDC_KEEP_CENTER, "Auto Zoom", [this] { m_pHelpView->OnAutoZoom(); }, ModeRule(IDC_KEEP_CENTER));
+  m_commands.Define(
+      IDC_SHOW_CALCULATOR, "Calculator", [this] { m_pHelpView->OnShowCalculator(); }, ModeRule(IDC_SHOW_CALCULATOR));
   // A layer chosen in a Layers gallery becomes the layer of new walls.
-  m_commands.Define(1035, "Layers", [this] {
-    if (m_pRibbon == nullptr) return;
-    const int category = m_pRibbon->GetActiveCategoryIndex();
-    const int panel = category == kRibbonRoomsToolsCategory ? kRibbonRoomsLayersPanel : kRibbonViewLayersPanel;
-    const int index = m_pRibbon->GetGallerySelection(category, panel);
-    if (index < 0 || index >= m_pDoc->m_layers.GetSize()) return;
-    const QString name = FromProgram(m_pDoc->m_layers.GetAt(index)->m_strName);
-    m_pApp->m_WallLayer = name;
-    Settings::Instance().WriteString("Operational Settings", "WallLayer", name);
-    if (m_pHelpView != nullptr) m_pHelpView->SetLayerSelection(name);
-  });
+  m_commands.Define(
+      IDC_LAYER_LIST, "Layers",
+      [this] {
+        if (m_pRibbon == nullptr) return;
+        const int category = m_pRibbon->GetActiveCategoryIndex();
+        const int panel = category == kRibbonRoomsToolsCategory ? kRibbonRoomsLayersPanel : kRibbonViewLayersPanel;
+        const int index = m_pRibbon->GetGallerySelection(category, panel);
+        if (index < 0 || index >= m_pDoc->m_layers.GetSize()) return;
+        const QString name = FromProgram(m_pDoc->m_layers.GetAt(index)->m_strName);
+        m_pApp->m_WallLayer = name;
+        Settings::Instance().WriteString("Operational Settings", "WallLayer", name);
+        if (m_pHelpView != nullptr) m_pHelpView->SetLayerSelection(name);
+      },
+      ModeRule(IDC_LAYER_LIST));
   for (int i = 0; i < kRecentFileCount; ++i) {
     m_commands.Define(
         ID_FILE_MRU_FILE1 + i, QString("&%1").arg(i + 1),
@@ -427,6 +454,90 @@ void CSplitterFrame::RefreshRecentFiles() {
     if (auto* group = menu->findChild<QAction*>("recentFiles")) group->setVisible(!files.isEmpty());
 }
 
+// --- The settings boxes ----------------------------------------------------------------------
+
+void CSplitterFrame::OnOptions() {
+  CKOVDoc& doc = *m_pDoc;
+  CKOVApp& app = *m_pApp;
+  COptionsDlg dlg(this);
+  dlg.m_dMajorGridSpacing = doc.m_dMajorGrid;
+  dlg.m_dMinorGridSpacing = doc.m_dMinorGrid;
+  dlg.m_bShowGrid = doc.m_bShowGrid;
+  dlg.m_bGridSnap = doc.m_bGridSnap;
+  dlg.m_bShowPaths = doc.m_bShowPaths;
+  dlg.m_bHideSymbols = doc.m_bHideSymbols;
+  dlg.m_bShowAttributes = doc.m_bShowAttributes;
+  dlg.m_bHighlightComplete = doc.m_bHighlightCompleteRooms;
+  dlg.m_bAutomaticZoom = doc.m_bAutomaticZoom;
+  dlg.m_nReserved = doc.m_nReserved;
+  dlg.m_nBackground = app.m_BackGroundBlack != 0 ? 0 : 1;
+  dlg.m_bSkipRoomDialog = app.m_NoRoomDialog;
+  dlg.m_bShowMidPoints = app.m_ShowMidPoints;
+  dlg.m_bPathRoomDialog = app.m_PathThenRoomDlg;
+  dlg.m_bSingleApplication = app.m_SingleInstance;
+  dlg.m_nQuickSymbolCols = app.m_QuickSymbolCols;
+  dlg.m_bQuickSymbolAtStartup = app.m_QuickSymbolAtStartup;
+  dlg.m_nToolbarLargeIcons = app.m_ToolbarLargIcons;
+
+  if (dlg.exec() == QDialog::Accepted) {
+    doc.m_dMajorGrid = dlg.m_dMajorGridSpacing;
+    doc.m_dMinorGrid = dlg.m_dMinorGridSpacing;
+    doc.m_bShowGrid = dlg.m_bShowGrid;
+    doc.m_bGridSnap = dlg.m_bGridSnap;
+    doc.m_bAutomaticZoom = dlg.m_bAutomaticZoom;
+    app.m_BackGroundBlack = dlg.m_nBackground == 0 ? 1 : 0;
+    app.m_NoRoomDialog = dlg.m_bSkipRoomDialog;
+    app.m_ShowMidPoints = dlg.m_bShowMidPoints;
+    doc.m_bShowPaths = dlg.m_bShowPaths;
+    doc.m_bHideSymbols = dlg.m_bHideSymbols;
+    doc.m_bShowAttributes = dlg.m_bShowAttributes;
+    doc.m_bHighlightCompleteRooms = dlg.m_bHighlightComplete;
+    app.m_SingleInstance = dlg.m_bSingleApplication;
+    app.m_ToolbarLargIcons = dlg.m_nToolbarLargeIcons;
+    app.m_PathThenRoomDlg = dlg.m_bPathRoomDialog;
+    // An open quick-symbol palette is laid out again with the new column count once that pane
+    // exists; a closed one uses the count when it next opens.
+    app.m_QuickSymbolCols = dlg.m_nQuickSymbolCols;
+    app.m_QuickSymbolAtStartup = dlg.m_bQuickSymbolAtStartup;
+    // Colours, symbols shown and the mode's rules follow the new settings.
+    if (m_pView != nullptr) m_pView->ApplyPreferences();
+    app.SaveSettings();
+    doc.SetModifiedFlag();
+  }
+  if (m_pView != nullptr) m_pView->InvalidateAll();
+}
+
+void CSplitterFrame::OnSettings() {
+  CFileSettingsDlg dlg(this, m_pDoc, m_pApp);
+  dlg.m_nBackupInterval =
+      m_pDoc->m_nAutosaveInterval > 0 ? static_cast<unsigned>(m_pDoc->m_nAutosaveInterval / 60000) : 0;
+  dlg.m_strLayerFile = m_pApp->m_LayerFileName;
+  dlg.m_strTemplateFile = m_pApp->m_TemplatePath;
+  dlg.m_bUseTemplate = m_pApp->m_UseTemplate;
+  dlg.m_bUseFileNamingDlg = m_pApp->m_UseFileNamingDlg;
+  if (dlg.exec() == QDialog::Accepted) {
+    m_pDoc->m_nAutosaveInterval = static_cast<int>(dlg.m_nBackupInterval) * 60000;
+    // The backup timer starts over with the new interval.
+    if (m_pView != nullptr) {
+      m_pView->StartBackupTimer();
+      m_pView->m_paint.backupTimerStarted = true;
+      m_pView->m_paint.deferredBackupTicks = 0;
+    }
+    m_pApp->m_TemplatePath = dlg.m_strTemplateFile;
+    m_pApp->m_UseTemplate = dlg.m_bUseTemplate;
+    m_pApp->m_UseFileNamingDlg = dlg.m_bUseFileNamingDlg;
+  }
+  m_pApp->SaveSettings();
+}
+
+void CSplitterFrame::OnUnits() {
+  CUnitsDlg dlg(m_pApp->m_UnitsOfMeasure, m_pApp->m_SmallestFraction, this);
+  if (dlg.exec() != QDialog::Accepted) return;
+  // Stored with the other settings when they are next saved.
+  m_pApp->m_UnitsOfMeasure = dlg.m_nUnits;
+  m_pApp->m_SmallestFraction = dlg.m_nFraction;
+}
+
 // --- Closing and dropping -----------------------------------------------------------------
 
 void CSplitterFrame::ClosePanesForExit() {
@@ -437,13 +548,13 @@ void CSplitterFrame::ClosePanesForExit() {
     while (dialog && dialog->isVisible() && waited.elapsed() < kPaneCloseWaitMs)
       QApplication::processEvents(QEventLoop::AllEvents, 20);
   };
-  if (view != nullptr && view->m_pNewSymbolDlg && view->m_pNewSymbolDlg->isVisible()) {
+  if (view != nullptr && view->m_panes.newSymbol && view->m_panes.newSymbol->isVisible()) {
     SendMessageTo(view, WM_USER + 9, 2, 0);
-    waitUntilGone(view->m_pNewSymbolDlg);
+    waitUntilGone(view->m_panes.newSymbol);
   }
-  if (view != nullptr && view->m_pQuickSymbolDlg && view->m_pQuickSymbolDlg->isVisible()) {
+  if (view != nullptr && view->m_panes.quickSymbol && view->m_panes.quickSymbol->isVisible()) {
     SendMessageTo(view, WM_USER + 17, 2, 0);
-    waitUntilGone(view->m_pQuickSymbolDlg);
+    waitUntilGone(view->m_panes.quickSymbol);
   }
   // Remember which panes were open, then hide them all, so that the layout saved records them
   // hidden; only the quick-symbol pane may come back at the next start.

@@ -6,22 +6,20 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 #include "app/RibbonGalleries.h"
 #include "platform/gui/CommandRegistry.h"
 #include "platform/gui/DockPane.h"
+#include "view/KOVView.h"
 
+class AppViewShell;
 class CKOVApp;
 class CKOVDoc;
 class CKOVView;
 class CHelpView;
 class CRibbonManager;
 class QSplitter;
-
-// Pane ids of the docking panes.
-inline constexpr int kCalculatorPaneId = 103;
-inline constexpr int kQuickSymbolPaneId = 104;
-inline constexpr int kFirstDialogPaneId = 105;  // 105 to 113
 
 // Command ids of the shell.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -38,9 +36,6 @@ inline constexpr int ID_FILE_EXPORT_STATIONSTEXTFILE = 32978;
 inline constexpr int ID_FILE_EXPORT_STATIONSTEXTFILE2 = 33051;
 inline constexpr int ID_APPLOOK_OFF_BLUE = 61220;
 inline constexpr int ID_APPLOOK_WINDOWS_7 = 61224;
-inline constexpr int IDC_SNAPGRID = 1003;
-inline constexpr int IDC_KEEP_CENTER = 1237;
-inline constexpr int IDC_SHOW_CALCULATOR = 1246;
 
 class CSplitterFrame : public QMainWindow {
   Q_OBJECT
@@ -78,6 +73,13 @@ class CSplitterFrame : public QMainWindow {
   bool SaveModified();
   void UpdateTitle();
 
+  // --- The settings boxes ----------------------------------------------------------------
+  // "Preferences", "Settings" and "Measuring Units": filled from the drawing and the
+  // application, stored back after OK, and the view brought up to date.
+  void OnOptions();
+  void OnSettings();
+  void OnUnits();
+
   CKOVView* View() const { return m_pView; }
   CHelpView* HelpView() const { return m_pHelpView; }
   CRibbonManager* Ribbon() const { return m_pRibbon; }
@@ -105,9 +107,13 @@ class CSplitterFrame : public QMainWindow {
   void ClosePane(CDialogPane*& pane);
   bool CreatePane(CDialogPane*& slot, int paneId, const QString& caption);
 
+  // The rule of a frame command that belongs to the view's update map: enabled by the mode.
+  CommandRegistry::Rule ModeRule(int id);
+
   CKOVApp* m_pApp;
   CKOVDoc* m_pDoc;
   CommandRegistry m_commands;
+  std::unique_ptr<AppViewShell> m_pShell;
   CRibbonManager* m_pRibbon = nullptr;
   QSplitter* m_pSplitter = nullptr;
   CHelpView* m_pHelpView = nullptr;

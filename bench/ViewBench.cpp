@@ -46,8 +46,8 @@ CKOVView& ViewOf(int fit) {
     shown = fit;
   }
   // The room being captured is the current region, left out of the static layer.
-  view->m_pCurrentRegion = doc->m_rooms.GetAt(doc->m_rooms.GetSize() - 1)->FirstRegion();
-  view->m_pCurrentRegion->m_nCurrent = 1;
+  view->m_regions.current = doc->m_rooms.GetAt(doc->m_rooms.GetSize() - 1)->FirstRegion();
+  view->m_regions.current->m_nCurrent = 1;
   view->InvalidateAll();
   view->OnDraw();
   return *view;
@@ -67,7 +67,7 @@ BENCHMARK(BM_StaticLayerRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // (the current region over a copy of the static layer). The wall is taken off again untimed.
 void BM_RepaintAfterWallAdded(benchmark::State& state) {
   CKOVView& view = ViewOf(static_cast<int>(state.range(0)));
-  CRegion& region = *view.m_pCurrentRegion;
+  CRegion& region = *view.m_regions.current;
   for (auto _ : state) {
     const CPrecisionPoint& last = *region.m_vertices.GetAt(region.m_vertices.GetSize() - 1);
     region.AddVertex(last.x + 0.5, last.y + 0.25, last.z);
@@ -83,11 +83,11 @@ BENCHMARK(BM_RepaintAfterWallAdded)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 
 void BM_RoomUnderCursor(benchmark::State& state) {
   CKOVView& view = ViewOf(static_cast<int>(state.range(0)));
-  CRegion* current = view.m_pCurrentRegion;
+  CRegion* current = view.m_regions.current;
   for (auto _ : state) {
-    view.m_cursor = ScreenPoint{view.width() / 2 + 7, view.height() / 2 + 5};
+    view.m_nav.cursor = ScreenPoint{view.width() / 2 + 7, view.height() / 2 + 5};
     benchmark::DoNotOptimize(view.FindRoomAtCursorRegion());
-    view.m_pCurrentRegion = current;
+    view.m_regions.current = current;
   }
 }
 BENCHMARK(BM_RoomUnderCursor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "view/KOVView.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -8,14 +9,14 @@
 #include <QThread>
 #include <QWheelEvent>
 
-#include "app/HelpView.h"
-#include "app/KOVApp.h"
-#include "app/SplitterFrame.h"
 #include "platform/core/Archive.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
+#include "ui/BaseDialog.h"
+#include "view/LaserMeterLink.h"
+#include "view/ModalDialogs.h"
 #include "view/QueryDlg.h"
 #include "view/SelectRoomsDlg.h"
 
@@ -23,7 +24,45 @@ namespace {
 
 CKOVView* g_view = nullptr;
 constexpr int kBackupTimer = 1;
-CHelpView* g_helpView = nullptr;
+
+// The shell of a view made without one: nothing around the view to show anything in, the
+// default settings, no laser meter, and modal boxes that are cancelled.
+class HeadlessDialogs : public ModalDialogs {
+ public:
+  bool EnterLength(LengthEntry&) override { return false; }
+  bool EnterBearing(std::string&, const std::function<void(double)>&) override { return false; }
+  void ShowCalculator() override {}
+};
+
+class HeadlessShell : public ViewShell {
+ public:
+  void ShowModeText(const std::string&) override {}
+  void ShowPromptText(const std::string&) override {}
+  void ShowCoordinates(const std::string&) override {}
+  std::string EntryText() override { return {}; }
+  void SetEntryText(const std::string&) override {}
+  int SelectedLayerIndex() override { return -1; }
+  void SetLayerSelection(const std::string&) override {}
+  void RequestLayerRefill() override {}
+  void RefreshLeftPane() override {}
+  QPoint LeftPaneOrigin() override { return {}; }
+  void SetRibbonContext(int) override {}
+  bool ShowDialogPane(int, QWidget*, int) override { return false; }
+  void HideDialogPane(int, bool) override {}
+  bool IsDialogPaneVisible(int) override { return false; }
+  void UpdateSymbolGallery() override {}
+  void UpdateLayerGallery(int, int, const std::string&) override {}
+  bool ExecuteCommand(int) override { return false; }
+  void ShowHelp() override {}
+  ApplicationSettings& Settings() override { return m_settings; }
+  void SaveSettings() override {}
+  LaserMeterLink* LaserMeter() override { return nullptr; }
+  ModalDialogs& Dialogs() override { return m_dialogs; }
+
+ private:
+  ApplicationSettings m_settings;
+  HeadlessDialogs m_dialogs;
+};
 
 struct BuiltInLayer {
   int id;
@@ -51,44 +90,50 @@ constexpr BuiltInLayer kBuiltInLayers[] = {
 CKOVView* GetMainView() {
   return g_view;
 }
-CHelpView* GetHelpView() {
-  return g_helpView;
-}
-void SetMainViews(CKOVView* view, CHelpView* helpView) {
+void SetMainView(CKOVView* view) {
   g_view = view;
-  g_helpView = helpView;
 }
 
-CKOVView::CKOVView(CKOVDoc* doc, CKOVApp* app, QWidget* parent)
-    : QWidget(parent),
-      m_pCapturePoint(std::make_unique<CPrecisionPoint>()),
-      m_pQueryFirstPoint(std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate)),
-      m_pToolPoint1(std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate)),
-      m_pToolPoint2(std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate)),
-      m_pDoc(doc),
-      m_pApp(app) {
+CKOVView::CKOVView(CKOVDoc* doc, ViewShell* shell, QWidget* parent) : QWidget(parent), m_pDoc(doc), m_pShell(shell) {
+  if (m_pShell == nullptr) {
+    m_pOwnShell = std::make_unique<HeadlessShell>();
+    m_pShell = m_pOwnShell.get();
+  }
+  m_capture.capturePoint = std::make_unique<CPrecisionPoint>();
+  m_capture.queryFirstPoint = std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
+  m_capture.querySecondPoint = std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
+  m_capture.toolPoint1 = std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
+  m_capture.toolPoint2 = std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   setMinimumSize(200, 200);
   // The panes of the view live as long as the view: Qt deletes each once, with its parent.
-  m_pQueryDlg = new CQueryDlg(this);
-  m_pSelectRoomsDlg = new CSelectRoomsDlg(this);
+  m_panes.query = new CQueryDlg(this);
+  m_panes.selectRooms = new CSelectRoomsDlg(this);
   ApplyColourScheme();
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 CKOVView::~CKOVView() {
   // Panes report to the view while they close; none may find it half destroyed.
-  delete m_pQueryDlg.data();
-  delete m_pSelectRoomsDlg.data();
-  if (m_pUndoRegion) m_pUndoRegion->DeleteAll(false);
+  delete m_panes.query.data();
+  delete m_panes.selectRooms.data();
+  if (m_regions.undo) m_regions.undo->DeleteAll(false);
   if (GetViewHost() == this) SetViewHost(nullptr);
   if (g_view == this) g_view = nullptr;
 }
 
+QWidget* CKOVView::ActiveDialog() const {
+  return ActiveModelessDialog();
+}
+
+void CKOVView::SetActiveDialog(QWidget* dialog) {
+  SetActiveModelessDialog(dialog);
+}
+
 void CKOVView::ApplyColourScheme() {
-  SetColourScheme(m_colours, m_pApp != nullptr ? m_pApp->m_BackGroundBlack : 1);
+  SetColourScheme(m_colours, AppSettings().m_BackGroundBlack);
   CreateSchemeBrushes(m_brushes, m_colours);
   CreateSchemePens(m_pens, m_colours);
 }
@@ -96,8 +141,8 @@ void CKOVView::ApplyColourScheme() {
 // --- Set-up for a drawing -----------------------------------------------------------------------
 
 void CKOVView::OnInitialUpdate() {
-  m_pCurrentRegion = nullptr;
-  m_bFirstPaintPending = true;
+  m_regions.current = nullptr;
+  m_paint.firstPaintPending = true;
   if (m_pDoc == nullptr) return;
   if (m_pDoc->m_bViewInitialised == 0) {
     ResetView();
@@ -111,84 +156,78 @@ void CKOVView::OnInitialUpdate() {
     }
     m_pDoc->SetModifiedFlag();
   }
-  if (m_cursor.x == -277 && m_cursor.y == -277) m_cursor = ScreenPoint{width() / 2, height() / 2};
+  if (m_nav.cursor.x == -277 && m_nav.cursor.y == -277) m_nav.cursor = ScreenPoint{width() / 2, height() / 2};
   SetMode(0);
   RelinkRooms();
   if (!m_pDoc->m_rooms.IsEmpty() && m_pDoc->m_rooms.GetAt(0)->FirstRegion() != nullptr) {
-    m_pCurrentRegion = m_pDoc->m_rooms.GetAt(0)->FirstRegion();
-    m_pPreviousRegion = m_pCurrentRegion;
+    m_regions.current = m_pDoc->m_rooms.GetAt(0)->FirstRegion();
+    m_regions.previous = m_regions.current;
   }
   InvalidateAll();
   PushScreenView();
   for (const CSymbol* symbol : m_pDoc->m_symbols)
     for (CCategory* layer : m_pDoc->m_layers)
       if (layer->m_nId == symbol->m_nLayerId) layer->m_nMark = 1;
-  m_bDrawingAllowed = true;
-  if (m_pApp != nullptr) {
-    m_pApp->m_WallLayer = "WALLS";
-    // The ribbon's galleries follow the drawing's layers and symbols.
-    if (auto* frame = m_pApp->MainFrame()) {
-      frame->UpdateSymbolGallery();
-      frame->UpdateLayerGallery(3, 5, m_pApp->m_WallLayer);
-      frame->UpdateLayerGallery(5, 3, m_pApp->m_WallLayer);
-    }
-  }
+  m_paint.drawingAllowed = true;
+  AppSettings().m_WallLayer = "WALLS";
+  // The ribbon's galleries follow the drawing's layers and symbols.
+  Shell().UpdateSymbolGallery();
+  Shell().UpdateLayerGallery(3, 5, "WALLS");
+  Shell().UpdateLayerGallery(5, 3, "WALLS");
 }
 
 void CKOVView::ResetView() {
-  m_gripPoint = CPrecisionPoint(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
-  m_pQueryFirstPoint = std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
-  m_pToolPoint1 = std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
-  m_pToolPoint2 = std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
-  m_pCapturePoint = std::make_unique<CPrecisionPoint>();
-  m_bSymbolPick = false;
-  m_compositeOffset = ScreenPoint{};
-  m_bTwoRegionsShown = false;
-  m_nSnapMode = 0;
-  m_bPreviousRegionPass = false;
-  m_nMode = 0;
-  m_nPromptStep = 0;
-  m_bHideSymbolsNow = false;
-  m_dBearing = 0.0;
-  m_dBaseBearing = 0.0;
-  m_nCaptureIndex = -1;
-  m_bMarkerPick = false;
-  m_nMouseButtons = 0;
-  m_nKeyPanState = 0;
-  m_bPanFlag = false;
-  m_nWalkRoom = 0;
-  m_nWalkRegion = 0;
-  m_cursor = ScreenPoint{-277, -277};
-  m_anchor = ScreenPoint{-1, -1};
-  m_overlayRect = ScreenRect{0, 1, 1, 0};
-  m_pSecondRegion = nullptr;
-  m_pTransformRegion = nullptr;
-  m_pBeamReturnRegion = nullptr;
+  m_capture.gripPoint = CPrecisionPoint(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
+  m_capture.queryFirstPoint = std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
+  m_capture.toolPoint1 = std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
+  m_capture.toolPoint2 = std::make_unique<CPrecisionPoint>(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
+  m_capture.capturePoint = std::make_unique<CPrecisionPoint>();
+  m_paint.symbolPick = false;
+  m_paint.compositeOffset = ScreenPoint{};
+  m_paint.twoRegionsShown = false;
+  m_capture.snapMode = 0;
+  m_paint.previousRegionPass = false;
+  m_state.mode = 0;
+  m_state.promptStep = 0;
+  m_state.symbolsHidden = false;
+  m_capture.bearing = 0.0;
+  m_capture.baseBearing = 0.0;
+  m_capture.captureIndex = -1;
+  m_capture.markerPick = false;
+  m_nav.mouseButtons = 0;
+  m_nav.keyPanState = 0;
+  m_nav.panFlag = false;
+  m_capture.walkRoom = 0;
+  m_capture.walkRegion = 0;
+  m_nav.cursor = ScreenPoint{-277, -277};
+  m_nav.anchor = ScreenPoint{-1, -1};
+  m_paint.overlayRect = ScreenRect{0, 1, 1, 0};
+  m_regions.second = nullptr;
+  m_regions.transform = nullptr;
+  m_regions.beamReturn = nullptr;
   m_selectedRooms.RemoveAll();
   // The saved plan view belongs to the drawing it was saved in.
-  m_bPlanViewSaved = false;
+  m_nav.planViewSaved = false;
 
   m_pDoc->m_n3DOffsetX = 0;
   m_pDoc->m_n3DOffsetY = 0;
   m_pDoc->m_bViewInitialised = 1;
   m_pDoc->m_bHighlightRequest = 0;
 
-  if (g_helpView != nullptr) g_helpView->RequestLayerRefill();
+  Shell().RequestLayerRefill();
 
-  m_zoomHistory.DeleteAllElements();
+  m_nav.zoomHistory.DeleteAllElements();
   m_symbolLookUps.DeleteAllElements();
   for (const CSymbol* symbol : m_pDoc->m_symbols) m_symbolLookUps.AddLookUp(symbol->m_strName, symbol->m_strName);
-  if (m_pApp != nullptr) {
-    std::lock_guard<std::mutex> lock(m_pApp->m_ReaderLock);
-    m_pApp->m_nReaderState = 2;
-  }
-  if (!m_pUndoRegion) m_pUndoRegion = std::make_unique<CRegion>();
+  // The reader of a self-sending meter belongs to the drawing that started it.
+  if (LaserMeterLink* meter = Shell().LaserMeter(); meter != nullptr && meter->IsReading()) meter->StopReader(1000);
+  if (!m_regions.undo) m_regions.undo = std::make_unique<CRegion>();
   if (!m_pDoc->m_rooms.IsEmpty() && m_pDoc->m_rooms.GetAt(0)->FirstRegion() != nullptr) {
-    m_pCurrentRegion = m_pDoc->m_rooms.GetAt(0)->FirstRegion();
-    m_pPreviousRegion = m_pCurrentRegion;
+    m_regions.current = m_pDoc->m_rooms.GetAt(0)->FirstRegion();
+    m_regions.previous = m_regions.current;
   }
-  if (m_pDoc->GetPathName().empty() && m_pApp != nullptr && m_pApp->m_UseTemplate == 1) {
-    const std::string templatePath = ToProgram(m_pApp->m_TemplatePath);
+  if (m_pDoc->GetPathName().empty() && AppSettings().m_UseTemplate == 1) {
+    const std::string templatePath = ToProgram(AppSettings().m_TemplatePath);
     if (FileExists(templatePath)) {
       bool loaded = false;
       try {
@@ -226,18 +265,18 @@ int CKOVView::GetRoomIndex(const CRegion* region) const {
 }
 
 int CKOVView::GetSelectedLayerIndex() {
-  return g_helpView != nullptr ? g_helpView->SelectedLayer() : -1;
+  return Shell().SelectedLayerIndex();
 }
 
 void CKOVView::SetKeypadDistance(const std::string& text) {
-  if (g_helpView != nullptr) g_helpView->SetCoordinatesText(FromProgram(text));
+  Shell().ShowCoordinates(text);
 }
 
 void CKOVView::DeleteRoom(CRoom& room, bool recursive) {
   // Recursive deletion takes beam rooms with it: drop every reference into the plan that might
   // go, then let the model delete.
   for (CRegion** slot :
-       {&m_pCurrentRegion, &m_pPreviousRegion, &m_pSecondRegion, &m_pTransformRegion, &m_pBeamReturnRegion})
+       {&m_regions.current, &m_regions.previous, &m_regions.second, &m_regions.transform, &m_regions.beamReturn})
     if (*slot != nullptr && (recursive || (*slot)->m_pOwner == &room)) *slot = nullptr;
   m_selectedRooms.RemoveAll();
   if (m_pDoc != nullptr) m_pDoc->DeleteRoom(room, recursive);
@@ -245,21 +284,30 @@ void CKOVView::DeleteRoom(CRoom& room, bool recursive) {
 }
 
 void CKOVView::ForgetDocumentObjects() {
-  m_pCurrentRegion = nullptr;
-  m_pPreviousRegion = nullptr;
-  m_pSecondRegion = nullptr;
-  m_pTransformRegion = nullptr;
-  m_pBeamReturnRegion = nullptr;
+  m_regions.current = nullptr;
+  m_regions.previous = nullptr;
+  m_regions.second = nullptr;
+  m_regions.transform = nullptr;
+  m_regions.beamReturn = nullptr;
+  m_capture.movedPoint = nullptr;
   m_selectedRooms.RemoveAll();
 }
 
+void CKOVView::ForgetRegion(const CRegion* region) {
+  if (region == nullptr) return;
+  for (CRegion** slot :
+       {&m_regions.current, &m_regions.previous, &m_regions.second, &m_regions.transform, &m_regions.beamReturn})
+    if (*slot == region) *slot = nullptr;
+  // A point being moved may belong to the region (a marker or a text placed in it).
+  m_capture.movedPoint = nullptr;
+}
+
 void CKOVView::UpdateSymbolGallery() {
-  if (auto* frame = GetApp() != nullptr ? GetApp()->MainFrame() : nullptr) frame->UpdateSymbolGallery();
+  Shell().UpdateSymbolGallery();
 }
 
 void CKOVView::UpdateLayerGallery(int category, int panel, const std::string& wallLayer) {
-  if (auto* frame = GetApp() != nullptr ? GetApp()->MainFrame() : nullptr)
-    frame->UpdateLayerGallery(category, panel, FromProgram(wallLayer));
+  Shell().UpdateLayerGallery(category, panel, wallLayer);
 }
 
 void CKOVView::ShowBackupNotice() {
@@ -275,11 +323,11 @@ void CKOVView::HideBackupNotice() {
   if (m_pBackupNotice) m_pBackupNotice->deleteLater();
 }
 
-std::intptr_t CKOVView::OnMessage(int message, std::uintptr_t wParam, std::intptr_t, bool& handled) {
+std::intptr_t CKOVView::OnMessage(int message, std::uintptr_t wParam, std::intptr_t lParam, bool& handled) {
   handled = true;
   switch (message) {
     case WM_TIMER:
-      if (wParam == kBackupTimer && m_pDoc != nullptr) m_pDoc->OnBackupTimer(m_nPromptStep);
+      if (wParam == kBackupTimer && m_pDoc != nullptr) m_pDoc->OnBackupTimer(m_state.promptStep);
       return 0;
     case UWM_SHOW_SELECTION:
       ShowSelectionAndRepaint();
@@ -290,6 +338,20 @@ std::intptr_t CKOVView::OnMessage(int message, std::uintptr_t wParam, std::intpt
     case UWM_SELECTROOMS_DONE:
       OnSelectRoomsDone(static_cast<int>(wParam));
       return 0;
+    case WM_KEYDOWN: {
+      // A key posted by a command or a pane: the high word of lParam is its key flags, the
+      // low word its repeat count. Its modifiers are those held on the keyboard.
+      VirtualKeyPress press;
+      press.key = static_cast<int>(wParam);
+      press.repeatCount = static_cast<int>(lParam & 0xFFFF);
+      press.keyFlags = static_cast<int>((lParam >> 16) & 0xFFFF);
+      const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+      press.control = (held & Qt::ControlModifier) != 0;
+      press.shift = (held & Qt::ShiftModifier) != 0;
+      press.alt = (held & Qt::AltModifier) != 0;
+      DispatchKey(press);
+      return 0;
+    }
     default:
       handled = false;
       return 0;
@@ -320,101 +382,36 @@ ScreenPoint PointOf(const QMouseEvent* event) {
   return ScreenPoint{p.x(), p.y()};
 }
 
-// The window system's virtual-key number of a key press, 0 for keys the view does not use.
-int VirtualKeyOf(const QKeyEvent* event) {
-  const int key = event->key();
-  const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
-  switch (key) {
-    case Qt::Key_PageUp:
-      return VK_PRIOR;
-    case Qt::Key_PageDown:
-      return VK_NEXT;
-    case Qt::Key_End:
-      return VK_END;
-    case Qt::Key_Home:
-      return VK_HOME;
-    case Qt::Key_Left:
-      return VK_LEFT;
-    case Qt::Key_Up:
-      return VK_UP;
-    case Qt::Key_Right:
-      return VK_RIGHT;
-    case Qt::Key_Down:
-      return VK_DOWN;
-    case Qt::Key_Delete:
-      return VK_DELETE;
-    case Qt::Key_Escape:
-      return VK_ESCAPE;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return VK_RETURN;
-    case Qt::Key_Tab:
-      return VK_TAB;
-    case Qt::Key_Backspace:
-      return VK_BACK;
-    case Qt::Key_Plus:
-      return keypad ? VK_ADD : VK_OEM_PLUS;
-    case Qt::Key_Equal:
-      return VK_OEM_PLUS;
-    case Qt::Key_Minus:
-      return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 void CKOVView::mouseMoveEvent(QMouseEvent* event) {
-  m_nMouseButtons = ButtonFlags(event->buttons(), event->modifiers());
-  OnMouseMove(m_nMouseButtons, PointOf(event));
+  m_nav.mouseButtons = ButtonFlags(event->buttons(), event->modifiers());
+  OnMouseMove(m_nav.mouseButtons, PointOf(event));
 }
 
 void CKOVView::mousePressEvent(QMouseEvent* event) {
   setFocus();
   const ScreenPoint point = PointOf(event);
-  m_nMouseButtons = ButtonFlags(event->buttons(), event->modifiers());
-  m_lastButtonDown = point;
-  m_mouse = point;
-  if (event->button() == Qt::LeftButton) {
-    if (m_nMode >= 14 && m_nMode <= 17 && ZoomPanMouseMove(m_nMouseButtons, point)) return;
-    if (m_nMode == 16) {
-      ZoomWindowClick(point);
-      return;
-    }
-    if (m_nPromptStep == 0) {
-      // Pointing at the plan moves the cursor there.
-      m_cursor = point;
-      RepaintOverlay();
-    }
-  } else if (event->button() == Qt::MiddleButton) {
-    // The middle button drags the plan.
-    m_cursor = point;
-    m_bPanFlag = true;
-  }
+  m_nav.mouseButtons = ButtonFlags(event->buttons(), event->modifiers());
+  m_nav.lastButtonDown = point;
+  m_nav.mouse = point;
+  if (event->button() == Qt::LeftButton)
+    OnLButtonDown(m_nav.mouseButtons, point, std::chrono::steady_clock::now());
+  else if (event->button() == Qt::MiddleButton)
+    OnMButtonDown(point);
 }
 
 void CKOVView::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  m_cursor = PointOf(event);
-  m_bPanFlag = true;
+  if (event->button() == Qt::LeftButton)
+    OnLButtonDblClk(ButtonFlags(event->buttons(), event->modifiers()), PointOf(event));
 }
 
 void CKOVView::mouseReleaseEvent(QMouseEvent* event) {
-  m_nMouseButtons = ButtonFlags(event->buttons(), event->modifiers());
-  if (m_nMode == 15 && event->button() == Qt::LeftButton) {
-    m_bPanFlag = false;
-  } else if (event->button() == Qt::LeftButton || event->button() == Qt::MiddleButton) {
-    m_bPanFlag = false;
-  }
-  // The drag moved a copy of the static layer; the plan is drawn again where it now is.
-  if (m_compositeOffset.x != 0 || m_compositeOffset.y != 0) {
-    m_compositeOffset = ScreenPoint{};
-    if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
-    InvalidateAll();
-  }
+  m_nav.mouseButtons = ButtonFlags(event->buttons(), event->modifiers());
+  if (event->button() == Qt::LeftButton)
+    OnLButtonUp(m_nav.mouseButtons, PointOf(event));
+  else if (event->button() == Qt::MiddleButton)
+    OnMButtonUp();
 }
 
 void CKOVView::wheelEvent(QWheelEvent* event) {
@@ -425,25 +422,23 @@ void CKOVView::wheelEvent(QWheelEvent* event) {
 }
 
 void CKOVView::keyPressEvent(QKeyEvent* event) {
-  const int vk = VirtualKeyOf(event);
-  if (vk == 0) {
+  const VirtualKeyPress press = KeyFromQt(event->key(), event->modifiers(), event->isAutoRepeat(), event->count());
+  // A modifier alone and keys the program has no number for reach no handler.
+  if (press.key == 0) {
     QWidget::keyPressEvent(event);
     return;
   }
-  const int flags = event->isAutoRepeat() ? 16384 : 0;
-  if (PanByKey(vk, flags)) return;
-  if ((m_nPromptStep == 2 || m_nPromptStep == 3) && ZoomPanKey(vk)) return;
-  if (vk == VK_ESCAPE && m_nMode == 16) {
-    RestoreMode2();
-    RepaintOverlay();
-    return;
-  }
-  QWidget::keyPressEvent(event);
+  DispatchKey(press);
+}
+
+void CKOVView::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  OnKillFocus();
 }
 
 bool CKOVView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-    m_bLeftClickSeen = true;
+    m_paint.leftClickSeen = true;
   return QWidget::eventFilter(watched, event);
 }
 

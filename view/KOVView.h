@@ -1,24 +1,33 @@
 #pragma once
-// The drawing view: the one window that shows the plan and takes the user's pointing, for every
-// drawing of the run. It holds what painting and interaction need between messages: the two
-// off-screen layers and their repaint flags, the colour table with its pens and brushes, the
-// current region and the regions drawn with it, the mode and prompt step, the cursor, the zoom
-// history and the modeless panes of the tools.
+// The drawing view: the one window that shows the plan and takes the user's keys and pointing,
+// for every drawing of the run. It holds what painting and interaction need between messages:
+// the two off-screen layers and their repaint flags, the colour table with its pens and brushes,
+// the current region and the regions drawn with it, the mode and prompt step, the cursor, the
+// zoom history and the modeless panes of the tools. It reaches the program around it only
+// through its shell (view/ViewShell.h).
 //
 // The implementation is split by concern:
-//   KOVView.cpp       the object, set-up for a drawing, Qt events, the model's view interface
-//   ViewPaint.cpp     the paint passes and the repaint protocol
+//   KOVView.cpp        the object, set-up for a drawing, Qt events, the model's view interface
+//   ViewPaint.cpp      the paint passes and the repaint protocol
 //   ViewBackground.cpp background, grids, origin cross and control stations
-//   ViewOverlay.cpp   cursor marks, rubber bands and the bearing arrow
-//   View3D.cpp        the isometric wireframe
-//   ViewTransform.cpp world-to-screen, zoom, pan, zoom history, snapping
-//   ViewHitTest.cpp   the searches under the cursor and the extents boxes
-//   ViewCommands.cpp  display commands and mouse tracking
-//   ViewModes.cpp     modes and prompt steps
+//   ViewOverlay.cpp    cursor marks, rubber bands and the bearing arrow
+//   View3D.cpp         the isometric wireframe
+//   ViewTransform.cpp  world-to-screen, zoom, pan, zoom history, snapping
+//   ViewHitTest.cpp    the searches under the cursor and the extents boxes
+//   ViewCommands.cpp   display commands, mouse tracking, the query and select-rooms panes
+//   ViewModes.cpp      modes and prompt steps (their tables: ModeTables.cpp)
+//   ViewKeys.cpp       the key dispatch, the cursor and selection keys, split, merge, delete vertex
+//   ViewMouse.cpp      the button dispatch: picks, long press, zoom window, distance query
+//   ViewCommandEnabling.cpp  which commands each mode leaves enabled, and their check marks
+//   ViewCapture.cpp, ViewClosing.cpp, ViewAdjust.cpp, ViewLabels.cpp, ViewPlacing.cpp,
+//   ViewPlanes.cpp, ViewRoomTransforms.cpp: the capture and editing tools' handlers
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,12 +40,14 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Timers.h"
 #include "view/CallbackRegistry.h"
+#include "view/ModeTables.h"
+#include "view/ViewShell.h"
 
-class CKOVApp;
 class CommandRegistry;
 class CQueryDlg;
 class CSelectRoomsDlg;
 class QtDrawingContext;
+struct CommandState;
 
 // One window of the zoom history: the plan positions of its top-left and bottom-right pixels.
 class CScreenView {
@@ -60,63 +71,212 @@ inline constexpr int MK_SHIFT = 0x0004;
 inline constexpr int MK_CONTROL = 0x0008;
 inline constexpr int MK_MBUTTON = 0x0010;
 
-// Virtual-key numbers the navigation keys use.
-inline constexpr int VK_PRIOR = 0x21;
-inline constexpr int VK_NEXT = 0x22;
-inline constexpr int VK_END = 0x23;
-inline constexpr int VK_HOME = 0x24;
-inline constexpr int VK_LEFT = 0x25;
-inline constexpr int VK_UP = 0x26;
-inline constexpr int VK_RIGHT = 0x27;
-inline constexpr int VK_DOWN = 0x28;
-inline constexpr int VK_DELETE = 0x2E;
-inline constexpr int VK_ADD = 0x6B;
-inline constexpr int VK_SUBTRACT = 0x6D;
-inline constexpr int VK_OEM_PLUS = 0xBB;
-inline constexpr int VK_OEM_MINUS = 0xBD;
-
 // The view's own messages.
+inline constexpr int UWM_PANE_RESULT = WM_USER + 5;
 inline constexpr int UWM_SHOW_SELECTION = WM_USER + 7;
+inline constexpr int UWM_NEWSYMBOL_CLOSED = WM_USER + 9;
 inline constexpr int UWM_QUERY_CLOSED = WM_USER + 10;
 inline constexpr int UWM_SELECTROOMS_DONE = WM_USER + 12;
+inline constexpr int UWM_QUICKSYMBOL_CLOSED = WM_USER + 17;
+inline constexpr int UWM_PHOTO_CLOSED = WM_USER + 22;
+inline constexpr int UWM_CALCULATOR_CLOSED = WM_USER + 24;
 
 // Command ids of the view.
+inline constexpr int ID_TOGGLE_PAN_FLAG = 32780;
+inline constexpr int ID_CENTER_ON_CURSOR = 32781;
 inline constexpr int ID_ZOOMTOFIT = 32782;
 inline constexpr int ID_CENTER_ON_CAPTURE = 32787;
 inline constexpr int ID_TOGGLE_SYMBOLS = 32779;
 inline constexpr int ID_VIEWPLAN = 32791;
 inline constexpr int ID_VIEWELEVATION = 32792;
 inline constexpr int ID_VIEW3D = 32793;
+inline constexpr int ID_MERGE_ROOMS = 32796;
+inline constexpr int ID_KILLVERTEX = 32805;
 inline constexpr int ID_OPTIONS = 32806;
 inline constexpr int ID_FLOORS = 32812;
 inline constexpr int ID_ZOOMMODE = 32823;
 inline constexpr int ID_PANMODE = 32824;
 inline constexpr int ID_VIEW_ZOOMTOFIRROOM = 32838;
+inline constexpr int ID_PLANE_LINE_STYLE_ON = 32842;
+inline constexpr int ID_PLANE_LINE_STYLE_OFF = 32843;
+inline constexpr int ID_INSTRUMENT_DISTO_TRIGGER_AT_LOGGER = 32871;
 inline constexpr int ID_VIEW_ZOOMTOWINDOW = 32886;
 inline constexpr int ID_FILE_SETTINGS = 32891;
+inline constexpr int ID_INSTRUMENT_DISTO_TRIGGER_AT_DISTO = 32894;
 inline constexpr int ID_UNITS = 32927;
+inline constexpr int ID_ENDROOM_ATANOTHERROOM = 32930;
+inline constexpr int ID_ENDROOM_ATSTARTOFROOM = 32931;
 inline constexpr int ID_VIEW_ZOOM_PREVIOUS = 32934;
+inline constexpr int ID_FREEHAND_ONWALL = 32938;
+inline constexpr int ID_FREEHAND_OFFWALL = 32939;
+inline constexpr int ID_FREEHAND_OFF = 32944;
+inline constexpr int ID_FREEHAND_SNAPTO_WALLCORNER = 32953;
 inline constexpr int ID_QUERY_DISTANCE_WALLWALL = 32958;
 inline constexpr int ID_VIEW_ZOOMTOFITWALL = 32980;
 inline constexpr int ID_VIEW_QUICKSYMBOLDIALOG = 33058;
+inline constexpr int ID_TURN_ON_3D_DISTO = 33068;
 inline constexpr int ID_ZOOMTOPATH = 33079;
+inline constexpr int ID_CHK_VRTULPORT = 33380;
+inline constexpr int IDC_SNAPGRID = 1003;
 inline constexpr int IDC_HIDE_SYMBOLS = 1016;
+inline constexpr int IDC_LAYER_LIST = 1035;
+inline constexpr int IDC_KEEP_CENTER = 1237;
+inline constexpr int IDC_SHOW_CALCULATOR = 1246;
+
+// Docking panes of the main frame by id.
+inline constexpr int kCalculatorPaneId = 103;
+inline constexpr int kQuickSymbolPaneId = 104;
+inline constexpr int kFirstDialogPaneId = 105;  // 105 to 113
+
+// A mode with its prompt step, as the two save slots keep them.
+struct ModeSlot {
+  int mode = kModeReady;
+  int promptStep = kStepNone;
+};
+
+// Modes and prompt steps: what the user is doing and which step of it comes next.
+struct ViewModeState {
+  int mode = kModeReady;
+  int promptStep = kStepNone;
+  ModeSlot saved;                   // SaveMode: before a pane or a pick takes over
+  ModeSlot saved2;                  // SaveMode2: before a zoom or pan interrupts the work
+  std::uint32_t modeStartTime = 0;  // tick count, charged to the current region on leaving
+  // The working copy of the document's "Hide Symbols", cleared where symbols must show.
+  bool symbolsHidden = false;
+};
+
+// Where the view looks: the cursor, the mouse buttons, the zoom window and the zoom history.
+struct ViewNavigation {
+  ScreenPoint cursor{-277, -277};
+  ScreenPoint mouse;
+  // First corner of the zoom window (x -1: not set yet); start of the measuring line.
+  ScreenPoint anchor{-1, -1};
+  ScreenPoint zoomCorner2;
+  // 1 while a button is held for panning (and while the keys pan).
+  bool panFlag = false;
+  int mouseButtons = 0;
+  int keyPanState = 0;
+  bool zoomWindowToggle = false;
+  ScreenPoint realtimeZoomStart;
+  double realtimeZoomScale = 0.0;
+  ScreenPoint lastButtonDown;
+  // The plan point of the last left press (the pan reference).
+  CPrecisionPoint panReference;
+  // The last press made while the pan flag was down: where and when (a long press zooms).
+  ScreenPoint pressPosition;
+  std::chrono::steady_clock::time_point pressTime;
+  CScreenViewArray zoomHistory;
+  // The 3D command saved the plan scale and pan for this drawing (Plan restores only then).
+  bool planViewSaved = false;
+};
+
+// The repaint protocol's flags and the layers' sizes.
+struct ViewPaintState {
+  bool firstPaintPending = false;
+  bool drawingAllowed = false;
+  bool backupTimerStarted = false;
+  int deferredBackupTicks = 0;
+  bool rebuild = true;
+  bool recomposite = false;
+  bool regionChanged = false;
+  bool overlayRepaint = false;
+  bool leftClickSeen = false;
+  bool previousRegionPass = false;
+  bool twoRegionsShown = false;
+  // Hides vertex marks while a symbol is picked (Alt+S).
+  bool symbolPick = false;
+  int bitmapWidth = 0;
+  int bitmapHeight = 0;
+  int windowWidth = 0;
+  int windowHeight = 0;
+  // Where the copy of the static layer into the composite starts (moved by the drag pan).
+  ScreenPoint compositeOffset;
+  // The window area the overlay covered when last drawn (corners in either order).
+  ScreenRect overlayRect{0, 1, 1, 0};
+};
+
+// The regions the view works on. None is owned but the undo copy; every one is dropped (set to
+// null) before its region is deleted.
+struct ViewRegions {
+  CRegion* current = nullptr;
+  CRegion* previous = nullptr;  // the current region before the last change
+  CRegion* second = nullptr;    // the compared region, drawn with the current one
+  CRegion* transform = nullptr;
+  CRegion* beamReturn = nullptr;
+  std::unique_ptr<CRegion> undo;  // the copy wall capture's 'U' swaps back
+};
+
+// The tools' working state: bearings, snapping, the points being measured.
+struct ViewCaptureState {
+  double bearing = 0.0;
+  double baseBearing = 0.0;
+  int captureIndex = -1;
+  // 0 none, 1 nearest vertex, 2 perpendicular to the nearest wall, 3 symbol grip.
+  int snapMode = 0;
+  // Symbol-grip picking (the query pane's "Symbol" snap).
+  bool symbolGripPick = false;
+  CPrecisionPoint gripPoint{kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate};
+  // The current capture point: path and marker capture, the bearing arrow, centring.
+  std::unique_ptr<CPrecisionPoint> capturePoint;
+  // The two points of the distance query (unset until clicked).
+  std::unique_ptr<CPrecisionPoint> queryFirstPoint;
+  std::unique_ptr<CPrecisionPoint> querySecondPoint;
+  // The line between the two points of the last query, shown on the window for a moment.
+  bool queryLineShown = false;
+  ScreenPoint queryLineStart;
+  ScreenPoint queryLineEnd;
+  std::unique_ptr<CPrecisionPoint> toolPoint1;
+  std::unique_ptr<CPrecisionPoint> toolPoint2;
+  // The marker-pick flag of the height-marker tools, cleared by keyboard panning.
+  bool markerPick = false;
+  // The walk of the plane-wall selection keys.
+  int walkRoom = 0;
+  int walkRegion = 0;
+  // 49 or 50: the step wall capture was at when closing on another room began.
+  int rememberedCaptureStep = 0;
+  // The plan point moved by the keys and the mouse while a text or marker is placed, with its
+  // x and y at the start of the move.
+  CPrecisionPoint* movedPoint = nullptr;
+  double movedStartX = 0.0;
+  double movedStartY = 0.0;
+  int newLineStyle = 0;       // plane tools: the style of new plane lines
+  int transformStations = 0;  // 1: transforming rooms moves the stations too
+  int triggerAtMeter = 0;     // laser meter: triggered at the meter, not from the logger
+  int threeDMeter = 0;        // the 3D laser meter is switched on
+};
+
+// The modeless panes of the tools. Each is a child of the view (Qt deletes it once, with the
+// view); the slots clear themselves when a pane is deleted earlier.
+struct ViewPanes {
+  QPointer<CQueryDlg> query;
+  QPointer<CSelectRoomsDlg> selectRooms;
+  QPointer<QWidget> newSymbol;
+  QPointer<QWidget> quickSymbol;
+  QPointer<QWidget> calculator;
+  QPointer<QWidget> wallLength;
+  QPointer<QWidget> stairs;
+  QPointer<QWidget> beam;
+  QPointer<QWidget> photo;
+  QPointer<QWidget> fileTransform;
+};
 
 class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   Q_OBJECT
 
  public:
-  CKOVView(CKOVDoc* doc, CKOVApp* app, QWidget* parent = nullptr);
+  // Without a shell the view works headless: nothing is shown around it, settings are defaults.
+  explicit CKOVView(CKOVDoc* doc = nullptr, ViewShell* shell = nullptr, QWidget* parent = nullptr);
   ~CKOVView() override;
 
   CKOVDoc* GetDocument() override { return m_pDoc; }
-  CKOVApp* GetApp() const { return m_pApp; }
+  ViewShell& Shell() const { return *m_pShell; }
+  ApplicationSettings& AppSettings() const { return m_pShell->Settings(); }
 
   // The dialog that keypad keys go to when no pane is shown; set while a dialog is active.
-  QWidget* ActiveDialog() const { return m_pActiveDialog; }
-  void SetActiveDialog(QWidget* dialog) { m_pActiveDialog = dialog; }
+  QWidget* ActiveDialog() const;
+  void SetActiveDialog(QWidget* dialog);
 
-  // Defines the view's commands in the frame's registry.
+  // Defines the view's commands in the frame's registry, each enabled by the mode's list.
   void DefineCommands(CommandRegistry& commands);
 
   // --- Set-up for a new or opened drawing (KOVView.cpp) -------------------------------------
@@ -126,6 +286,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void RelinkRooms();
   // The index of the region's room in the document's room list, -1 when it has none.
   int GetRoomIndex(const CRegion* region) const;
+  // Drops every reference the view holds to the region (current, previous, compared ...),
+  // before the region is deleted.
+  void ForgetRegion(const CRegion* region);
 
   // --- Colours (KOVView.cpp) ---------------------------------------------------------------
   const ColourTable& Colours() const { return m_colours; }
@@ -158,6 +321,8 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   const QImage& WindowImage() const { return m_windowImage; }
   const QImage& StaticLayer() const { return m_staticBitmap; }
   const QImage& CompositeLayer() const { return m_compositeBitmap; }
+  // The backup timer starts over with the drawing's interval.
+  void StartBackupTimer();
 
   // --- Background, grid and stations (ViewBackground.cpp) -----------------------------------
   void DrawBackgroundAndGrid(DrawingContext& dc, int drawGrid);
@@ -210,8 +375,6 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   bool ZoomPanKey(int virtualKey);
   bool ZoomPanMouseMove(int buttons, const ScreenPoint& point);
   bool ZoomPanDrag(int buttons, const ScreenPoint& point);
-  // The clicks of the zoom-window step: the first sets the anchor, the second zooms.
-  void ZoomWindowClick(const ScreenPoint& point);
 
   // --- Hit tests and extents (ViewHitTest.cpp) ---------------------------------------------
   CRegion* FindRoomAtCursorRegion();
@@ -249,157 +412,218 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void OnHideSymbols();
   void OnToggleSymbols();
   void OnViewPlan();
-  void OnViewElevation();
   void OnView3D();
+  void OnViewElevation();
   void OnFloors();
-  void OnOptions();
-  void RunOptionsDialog();
-  void OnSettings();
-  void OnUnits();
   void OnHelpContents();
   void OnShowCalculator();
   void OnQueryDistance();
   // The panes report back: the query pane closed; the select-rooms pane's OK (1) or Cancel (2).
   void OnQueryClosed();
   void OnSelectRoomsDone(int result);
+  // The settings changed by the preferences box take effect in the view.
+  void ApplyPreferences();
   // The left pane's coordinates text of a plan point, in the user's units.
   std::string CoordinatesText(const CPrecisionPoint& world) const;
 
   // --- Modes and prompt steps (ViewModes.cpp) -----------------------------------------------
+  int Mode() const { return m_state.mode; }
+  int PromptStep() const { return m_state.promptStep; }
+  const ModeSlot& SavedSlot() const { return m_state.saved; }
+  const ModeSlot& SavedSlot2() const { return m_state.saved2; }
+  std::uint32_t ModeStartTime() const { return m_state.modeStartTime; }
+  bool SymbolsHidden() const { return m_state.symbolsHidden; }
+  void SetSymbolsHidden(bool hidden) { m_state.symbolsHidden = hidden; }
+  // Enters a mode with its side effects (reader thread, symbols shown, time counters, ribbon,
+  // first step and text); the only way into a mode with a text, a ribbon context or a timer.
   void SetMode(int mode);
+  // Sets the prompt step and shows its text.
   void SetPrompt(int step);
+  // Where a tool stores its mode or step without the side effects of SetMode and SetPrompt.
+  void StoreModeDirectly(int mode) { m_state.mode = mode; }
+  void StorePromptDirectly(int step) { m_state.promptStep = step; }
   void SaveMode();
   void RestoreMode();
   void SaveMode2();
   void RestoreMode2();
+  // A slot written back without the side effects (closing on another room).
+  void StoreSavedSlotDirectly() {
+    m_state.mode = m_state.saved.mode;
+    m_state.promptStep = m_state.saved.promptStep;
+  }
+  void SetSavedSlot2Step(int step) { m_state.saved2.promptStep = step; }
+  void SetSavedSlot2Mode(int mode) { m_state.saved2.mode = mode; }
   void ShowCoordinates(const std::string& text);
+  void ShowPromptId(int stringId);
   void ShowPromptText(const std::string& text);
   void ShowModeText(const std::string& text);
   // The prompt of no step: empty, or in the elevation display what it is and how to leave it.
   void ShowRestingPrompt();
-  // Old names kept by the left pane.
-  void SetModeText(const std::string& text) { ShowModeText(text); }
-  void SetPromptText(const std::string& text) { ShowPromptText(text); }
+  // The laser meter's reader thread (only the meters that send their readings by themselves).
+  void StartBluetoothHandler();
+  void StopBluetoothHandler();
+
+  // --- Keys (ViewKeys.cpp) ------------------------------------------------------------------
+  // The one entry of every key: typed on the keyboard, synthesised by the keypad, posted by a
+  // command as WM_KEYDOWN. Key flags: the high word of the key message (bit 14: repeating).
+  void OnKeyDown(int key, int repeatCount, int keyFlags);
+  bool DispatchModeKey(int key, int repeatCount, int keyFlags);
+  // The modifier state of the key being handled (the physical state for a posted key).
+  bool IsControlDown() const { return m_keyState.control; }
+  bool IsShiftDown() const { return m_keyState.shift; }
+  bool IsAltDown() const { return m_keyState.alt; }
+  // A key with Ctrl or Alt that names a command runs the command (as an accelerator would);
+  // true when the key was such a key, whether or not its command was enabled.
+  bool TranslateAccelerator(int key, bool control, bool shift, bool alt);
+  bool MoveCursorByKey(int key, int repeatCount, int keyFlags);
+  bool SelectWallByArrowKey(int key);
+  bool SelectVertexByArrowKey(int key, int keyFlags);
+  void SplitRegion(CRegion* region, int first, int second);
+  void OnKillVertex();
+  void OnMergeRooms();
+  void OnTogglePanFlag();
+  void OnKillFocus();
+  // A text or marker point moved by the keys and the mouse.
+  void SetMovedPoint(CPrecisionPoint* point);
+  bool MoveMarkerByKey(int key);
+  // Step handlers of OnKeyDown built here.
+  void KeyAtStepNone(int key, int repeatCount, int keyFlags);
+  void KeySplitRegion(int key);
+  void KeyCloseOnAnotherRoom(int key, int repeatCount, int keyFlags);
+  void KeyPositionAndSection(int key, int repeatCount, int keyFlags);
+  // Turns the 3D view by the arrows ('D' looks straight down in step 0); false for other keys.
+  bool Turn3DByKey(int key, bool withDKey);
+
+  // --- Mouse (ViewMouse.cpp) ----------------------------------------------------------------
+  void OnLButtonDown(int keyFlags, const ScreenPoint& point, std::chrono::steady_clock::time_point when);
+  void OnLButtonUp(int keyFlags, const ScreenPoint& point);
+  void OnLButtonDblClk(int keyFlags, const ScreenPoint& point);
+  void OnMButtonDown(const ScreenPoint& point);
+  void OnMButtonUp();
+  void ShowCursorCoordinates();
+  bool PickAtCursor(int roomPick, int roomSet, int kind);
+  bool ClickWallForEdit(int roomSet);
+  void SelectRoomsInWindow();
+  void SelectRoom(CRoom* room);
+  bool DragPlacementCursor(int keyFlags, const ScreenPoint& point);
+  // The distance query's two clicks (prompt step 5).
+  void QueryDistanceClick();
+
+  // --- Command enabling (ViewCommandEnabling.cpp) -------------------------------------------
+  bool IsCommandEnabledInMode(int commandId);
+  // What the choice of the command list looks at now.
+  CommandContext CurrentCommandContext() const;
+  void OnUpdateModeCommand(int commandId, CommandState& state);
+  void OnUpdateVirtualComPort(CommandState& state);
+  void OnUpdateFreehandOff(CommandState& state);
+  void OnUpdateFreehandOffWall(CommandState& state);
+  void OnUpdateFreehandOnWall(CommandState& state);
+  void OnUpdateSnapToWallCorner(CommandState& state);
+  void OnUpdateHideSymbols(CommandState& state);
+  void OnUpdateTriggerAtDisto(CommandState& state);
+  void OnUpdateTriggerAtLogger(CommandState& state);
+  void OnUpdatePlaneLineStyleOff(CommandState& state);
+  void OnUpdatePlaneLineStyleOn(CommandState& state);
+  void OnUpdateTurnOn3DDisto(CommandState& state);
+  void OnUpdateAutoZoom(CommandState& state);
+  void OnUpdateSnapGrid(CommandState& state);
+  void OnUpdateView3D(CommandState& state);
+  void OnUpdateViewPlan(CommandState& state);
+  // Whether the command is one of the view's update map (its id is in some mode's list).
+  static bool IsModeGatedCommand(int commandId);
+  // The update rule of a command: its handler above, the mode's answer for the other commands
+  // of the update map, none for commands outside it.
+  std::function<void(CommandState&)> UpdateRuleFor(int commandId);
+
+  // --- Handlers of the capture and editing tools, not built yet: each reports "not handled"
+  // (false) or does nothing until its tool fills it in.
+  // ViewCapture.cpp: starting and continuing rooms, paths, wall capture.
+  bool OnKeyDown_AddRoom(int key, int repeatCount, int keyFlags);
+  bool OnKeyDown_AddPath(int key, int repeatCount, int keyFlags);
+  bool ClickBearing(const ScreenPoint& point);
+  // ViewClosing.cpp: closing a room on its own first vertex or on another room.
+  void CloseRoomOnVertex(CRegion* target, int vertex, int end);
+  // ViewAdjust.cpp: the adjust-room mode and the editing commands.
+  bool OnKeyDown_AdjustRegion(int key, int repeatCount, int keyFlags);
+  bool OnKeyDown_AddVertex(int key, int repeatCount, int keyFlags);
+  bool OnKeyDown_MatchHeights(int key, int repeatCount, int keyFlags);
+  void SetCurrentRoom(CRegion* region);
+  // ViewLabels.cpp: labels and height markers.
+  void PlaceMarkerAtCursor();
+  void PickMarkerRegion();
+  void SelectRoomAndLinked(CRoom* room, int select);
+  // ViewPlacing.cpp: symbols, stairs, beams, photos, the tile grid, picked items.
+  bool AddSymbolKey(int key, int repeatCount, int keyFlags);
+  bool ItemSelectKey(int key, int repeatCount, int keyFlags);
+  bool OnKeyDown_PaneMode(int key, int repeatCount, int keyFlags);
+  bool OnKeyDown_SymbolPane(int key);
+  void OnKeyDown_PhotoPane(int key);
+  bool ClickPlacement(int keyFlags);
+  bool PickStairsAtCursor();
+  bool PickSymbolAtCursor();
+  bool ClickItemByMode(int keyFlags);
+  bool PickBeamAtCursor();
+  bool ClickTilePane();
+  bool ClickPhotoPane(const ScreenPoint& point);
+  bool ModeCharClick(int keyFlags, const ScreenPoint& point);
+  bool PickWallForMode(int flag);
+  void SetRoomProperties();
+  void FillEditWallPane(double length, double bearing, double measuredLength, double measuredBearing);
+  void ShowBraceLength();
+  // ViewPlanes.cpp: planes, sections and the instrument's resection steps.
+  bool TwoPointResection(int key, int repeatCount, int keyFlags);
+  void OnKeyDown_PlaneLine(int key);
+  bool OnKeyDown_PlaneSide(int key, int repeatCount, int keyFlags);
+  void AddLineBetweenPoints();
+  void DeleteLinesBetweenPoints();
+  // ViewRoomTransforms.cpp: transforming rooms and matching a bearing to a wall.
+  bool TransformKey(int key, int repeatCount, int keyFlags);
+  bool RotateToWallKey(int key, int repeatCount, int keyFlags);
+  bool FileTransformPaneOpen() const;
+  void CancelFileTransformPane();
 
   // Whether the wall-length pane is open (a layer chosen then goes to the selected wall).
-  bool WallLengthPaneOpen() const { return m_pWallLengthDlg != nullptr && m_pWallLengthDlg->isVisible(); }
+  bool WallLengthPaneOpen() const { return m_panes.wallLength != nullptr && m_panes.wallLength->isVisible(); }
+  // Whether the select-rooms pane is shown.
+  bool SelectRoomsPaneVisible() const;
 
   // --- ViewHost ------------------------------------------------------------------------------
   int GetSelectedLayerIndex() override;
   void SetKeypadDistance(const std::string& text) override;
-  CRegion* GetCurrentRegion() override { return m_pCurrentRegion; }
-  void SetCurrentRegion(CRegion* region) override { m_pCurrentRegion = region; }
-  CRegion* GetSecondRegion() override { return m_pSecondRegion; }
-  void SetSecondRegion(CRegion* region) override { m_pSecondRegion = region; }
+  CRegion* GetCurrentRegion() override { return m_regions.current; }
+  void SetCurrentRegion(CRegion* region) override { m_regions.current = region; }
+  CRegion* GetSecondRegion() override { return m_regions.second; }
+  void SetSecondRegion(CRegion* region) override { m_regions.second = region; }
   ScreenRect GetSelectionRect() override { return {}; }
   ScreenSize GetWindowSize() override { return ScreenSize{width(), height()}; }
-  int GetPromptStep() override { return m_nPromptStep; }
-  void PlaceRoomNameLabel(CRegion&, int) override {}
-  void PlaceFloorCoveringLabel(CRegion&, int) override {}
-  void PlaceCeilingHeightLabels(CRegion&, int) override {}
-  void PlaceFloorLevelLabel(CRegion&, int) override {}
+  int GetPromptStep() override { return m_state.promptStep; }
+  // ViewLabels.cpp: the default placement of a region's labels.
+  void PlaceRoomNameLabel(CRegion& region, int flag) override;
+  void PlaceFloorCoveringLabel(CRegion& region, int flag) override;
+  void PlaceCeilingHeightLabels(CRegion& region, int flag) override;
+  void PlaceFloorLevelLabel(CRegion& region, int flag) override;
   void DeleteRoom(CRoom& room, bool recursive) override;
-  void SetDrawingAllowed(bool allowed) override { m_bDrawingAllowed = allowed; }
+  void SetDrawingAllowed(bool allowed) override { m_paint.drawingAllowed = allowed; }
   void ForgetDocumentObjects() override;
   void UpdateSymbolGallery() override;
   void UpdateLayerGallery(int category, int panel, const std::string& wallLayer) override;
   void ShowBackupNotice() override;
   void HideBackupNotice() override;
-  int GetDeferredBackupTicks() override { return m_nDeferredBackupTicks; }
-  void SetDeferredBackupTicks(int ticks) override { m_nDeferredBackupTicks = ticks; }
+  int GetDeferredBackupTicks() override { return m_paint.deferredBackupTicks; }
+  void SetDeferredBackupTicks(int ticks) override { m_paint.deferredBackupTicks = ticks; }
   void RedrawRegion(CRegion&) override { ShowSelectionAndRepaint(); }
 
   std::intptr_t OnMessage(int message, std::uintptr_t wParam, std::intptr_t lParam, bool& handled) override;
 
-  // --- State -----------------------------------------------------------------------------
+  // --- State, by concern ----------------------------------------------------------------------
   CCallbackRegistry m_callbacks;
   CSymbolLookUpArray m_symbolLookUps;
   CRoomSet m_selectedRooms;
-
-  // Painting
-  bool m_bFirstPaintPending = false;
-  bool m_bDrawingAllowed = false;
-  bool m_bBackupTimerStarted = false;
-  int m_nDeferredBackupTicks = 0;
-  bool m_bRebuild = true;
-  bool m_bRecomposite = false;
-  bool m_bRegionChanged = false;
-  bool m_bOverlayRepaint = false;
-  bool m_bLeftClickSeen = false;
-  bool m_bPreviousRegionPass = false;
-  bool m_bTwoRegionsShown = false;
-  bool m_bHideSymbolsNow = false;
-  // Hides vertex marks while a symbol is picked (Alt+S).
-  bool m_bSymbolPick = false;
-  int m_nBitmapWidth = 0;
-  int m_nBitmapHeight = 0;
-  int m_nWindowWidth = 0;
-  int m_nWindowHeight = 0;
-  // Where the copy of the static layer into the composite starts (moved by the drag pan).
-  ScreenPoint m_compositeOffset;
-  // The window area the overlay covered when last drawn (corners in either order).
-  ScreenRect m_overlayRect{0, 1, 1, 0};
-
-  // Regions (not owned)
-  CRegion* m_pCurrentRegion = nullptr;
-  CRegion* m_pPreviousRegion = nullptr;
-  CRegion* m_pSecondRegion = nullptr;
-  CRegion* m_pTransformRegion = nullptr;
-  CRegion* m_pBeamReturnRegion = nullptr;
-  std::unique_ptr<CRegion> m_pUndoRegion;
-
-  // Interaction
-  int m_nMode = 0;
-  int m_nPromptStep = 0;
-  int m_nSavedMode = 0;
-  int m_nSavedPromptStep = 0;
-  int m_nSavedMode2 = 0;
-  int m_nSavedPromptStep2 = 0;
-  int m_nCaptureIndex = -1;
-  double m_dBearing = 0.0;
-  double m_dBaseBearing = 0.0;
-  // 0 none, 1 nearest vertex, 2 perpendicular to the nearest wall, 3 symbol grip.
-  int m_nSnapMode = 0;
-  // Symbol-grip picking (the query pane's "Symbol" snap).
-  bool m_bSymbolGripPick = false;
-  CPrecisionPoint m_gripPoint{kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate};
-  // The current capture point: path and marker capture, the bearing arrow, centring.
-  std::unique_ptr<CPrecisionPoint> m_pCapturePoint;
-  std::unique_ptr<CPrecisionPoint> m_pQueryFirstPoint;
-  std::unique_ptr<CPrecisionPoint> m_pToolPoint1;
-  std::unique_ptr<CPrecisionPoint> m_pToolPoint2;
-  // The marker-pick flag of the height-marker tools, cleared by keyboard panning.
-  bool m_bMarkerPick = false;
-  // The walk of the plane-wall selection keys.
-  int m_nWalkRoom = 0;
-  int m_nWalkRegion = 0;
-
-  // Navigation
-  ScreenPoint m_cursor{-277, -277};
-  ScreenPoint m_mouse;
-  // First corner of the zoom window (x -1: not set yet); start of the measuring line.
-  ScreenPoint m_anchor{-1, -1};
-  ScreenPoint m_zoomCorner2;
-  bool m_bPanFlag = false;
-  int m_nMouseButtons = 0;
-  int m_nKeyPanState = 0;
-  bool m_bZoomWindowToggle = false;
-  ScreenPoint m_realtimeZoomStart;
-  double m_dRealtimeZoomScale = 0.0;
-  ScreenPoint m_lastButtonDown;
-  CScreenViewArray m_zoomHistory;
-  // The 3D command saved the plan scale and pan for this drawing (Plan restores only then).
-  bool m_bPlanViewSaved = false;
-
-  // The modeless panes of the tools. Each is a child of the view (Qt deletes it once, with the
-  // view); the slots clear themselves when a pane is deleted earlier.
-  QPointer<CQueryDlg> m_pQueryDlg;
-  QPointer<CSelectRoomsDlg> m_pSelectRoomsDlg;
-  QPointer<QWidget> m_pNewSymbolDlg;
-  QPointer<QWidget> m_pQuickSymbolDlg;
-  QPointer<QWidget> m_pCalculator;
-  QPointer<QWidget> m_pWallLengthDlg;
-  QPointer<QWidget> m_pStairsDlg;
+  ViewNavigation m_nav;
+  ViewPaintState m_paint;
+  ViewRegions m_regions;
+  ViewCaptureState m_capture;
+  ViewPanes m_panes;
 
  protected:
   bool event(QEvent* event) override;
@@ -411,6 +635,7 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   // Notes every left button press anywhere in the program (a click may change what the window
   // shows beyond the overlay).
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -419,11 +644,19 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // Draws one room or region pass in the grey scheme when it belongs to a referenced drawing.
   bool IsReferenceRoom(const CRoom* room) const;
   void DrawRegionPass(DrawingContext& dc, CRegion& region, bool erase);
-  void StartBackupTimer();
+  // The key entry shared by the Qt key event and the posted key message.
+  void DispatchKey(const VirtualKeyPress& press);
+  // The steps of the left button's press before the click dispatch.
+  void PressForPanAndZoom(const ScreenPoint& point, std::chrono::steady_clock::time_point when);
+  bool ClickSelectRoomsPane();
+  bool ClickByStep(int keyFlags);
+  bool ClickByMode(int keyFlags, const ScreenPoint& point);
 
   CKOVDoc* m_pDoc;
-  CKOVApp* m_pApp;
-  QPointer<QWidget> m_pActiveDialog;
+  ViewShell* m_pShell;
+  std::unique_ptr<ViewShell> m_pOwnShell;  // the headless shell of a view made without one
+  ViewModeState m_state;
+  VirtualKeyPress m_keyState;  // the key being handled
   TimerSet m_timers;
   QPointer<QWidget> m_pBackupNotice;
   ColourTable m_colours{};
@@ -435,11 +668,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   QImage m_windowImage;
 };
 
-// The single drawing view and the left pane of the main frame.
+// The single drawing view of the main frame.
 CKOVView* GetMainView();
-class CHelpView;
-CHelpView* GetHelpView();
-void SetMainViews(CKOVView* view, CHelpView* helpView);
+void SetMainView(CKOVView* view);
 
 // The nearest multiple of the spacing, halves away from zero; the value itself when the spacing
 // is not a positive finite number.

@@ -10,12 +10,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/BaseDialog.h"
-#include "app/HelpView.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/ProgramText.h"
 #include "platform/gui/Settings.h"
+#include "ui/BaseDialog.h"
 #include "view/KOVView.h"
 
 namespace {
@@ -101,11 +100,11 @@ void CQueryDlg::Create() {
 
 void CQueryDlg::OnInitDialog() {
   // Over the left pane, keeping the pane's own size.
-  if (CHelpView* left = GetHelpView(); left != nullptr) move(left->mapToGlobal(QPoint(0, 0)));
+  if (m_pView != nullptr) move(m_pView->Shell().LeftPaneOrigin());
   m_nSnapChoice = Settings::Instance().GetInt(kOperational, kDefaultSnap, kSnapPerpendicular);
   // A stored value that names no choice counts as absent.
   if (m_nSnapChoice < kSnapVertex || m_nSnapChoice > kSnapSymbol) m_nSnapChoice = kSnapPerpendicular;
-  if (DocumentHasRooms()) m_pView->m_nSnapMode = SnapModeFor(m_nSnapChoice);
+  if (DocumentHasRooms()) m_pView->m_capture.snapMode = SnapModeFor(m_nSnapChoice);
   UpdateData(false);
 }
 
@@ -140,10 +139,10 @@ bool CQueryDlg::DocumentHasRooms() const {
 void CQueryDlg::ChooseSnap(int choice) {
   m_nSnapChoice = choice;
   if (m_pView == nullptr) return;
-  m_pView->m_bSymbolGripPick = choice == kSnapSymbol;
+  m_pView->m_capture.symbolGripPick = choice == kSnapSymbol;
   m_pView->InvalidateAll();
   // Snapping needs something to snap to; "None" needs nothing.
-  if (choice == kSnapNone || DocumentHasRooms()) m_pView->m_nSnapMode = SnapModeFor(choice);
+  if (choice == kSnapNone || DocumentHasRooms()) m_pView->m_capture.snapMode = SnapModeFor(choice);
 }
 
 void CQueryDlg::OnVertex() {

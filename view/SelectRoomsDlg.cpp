@@ -8,11 +8,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/BaseDialog.h"
-#include "app/HelpView.h"
 #include "model/KOVDoc.h"
 #include "platform/core/Prompt.h"
 #include "platform/gui/Messages.h"
+#include "ui/BaseDialog.h"
 #include "view/KOVView.h"
 
 namespace {
@@ -84,14 +83,14 @@ void CSelectRoomsDlg::Show() {
 }
 
 void CSelectRoomsDlg::OnInitDialog() {
-  m_nStartingStep = m_pView != nullptr ? m_pView->m_nPromptStep : 0;
+  m_nStartingStep = m_pView != nullptr ? m_pView->PromptStep() : 0;
   m_nAddOrRemove = 0;
   UpdateData(false);
   m_rooms.RemoveAll();
   m_nSelectionKind = kIndividual;
   m_nKindChoice = 0;
   // Over the left pane, keeping the pane's own size.
-  if (CHelpView* left = GetHelpView(); left != nullptr) move(left->mapToGlobal(QPoint(0, 0)));
+  if (m_pView != nullptr) move(m_pView->Shell().LeftPaneOrigin());
   UpdateData(false);
 }
 

@@ -91,10 +91,10 @@ void CKOVView::ProjectIsometric(int& x, int& y, const CPrecisionPoint& p, double
 void CKOVView::Draw3DWireframe(DrawingContext& dc) {
   if (m_pDoc == nullptr) return;
   const Pen previousPen = dc.SelectPen(m_pens[kWireframePen]);
-  if (m_pCurrentRegion != nullptr && m_pCurrentRegion->m_vertices.GetSize() >= 3) {
+  if (m_regions.current != nullptr && m_regions.current->m_vertices.GetSize() >= 3) {
     WireframePainter painter(*this, *m_pDoc, dc);
-    painter.FloorAndCeilingEdges(*m_pCurrentRegion);
-    painter.VerticalEdges(*m_pCurrentRegion);
+    painter.FloorAndCeilingEdges(*m_regions.current);
+    painter.VerticalEdges(*m_regions.current);
   }
   dc.SelectPen(previousPen);
 }

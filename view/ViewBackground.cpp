@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "app/KOVApp.h"
 #include "platform/core/Text.h"
 #include "platform/gui/QtDrawingContext.h"
 #include "view/KOVView.h"
@@ -101,7 +100,7 @@ void CKOVView::DrawStations(DrawingContext& dc) {
   const int w = WindowWidth();
   const int h = WindowHeight();
   const double scale = ViewScale();
-  const bool dark = (m_pApp != nullptr ? m_pApp->m_BackGroundBlack : 1) == 1;
+  const bool dark = AppSettings().m_BackGroundBlack == 1;
 
   const Pen previousPen = dc.SelectPen(m_pens[0]);
   const Brush previousBrush = dc.SelectBrush(Brush{BrushStyle::hollow, Color{}, 0});

@@ -11,7 +11,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/KOVApp.h"
 #include "model/Shapes.h"
 #include "platform/core/Prompt.h"
 #include "view/KOVView.h"
@@ -95,7 +94,7 @@ void AddRegionOutline(ExtentsBox& box, const CRegion& region) {
 
 bool ShowMidPoints(const CKOVView& view) {
   // A view without the application behaves as a freshly installed program, which shows them.
-  return view.GetApp() == nullptr || view.GetApp()->m_ShowMidPoints != 0;
+  return view.AppSettings().m_ShowMidPoints != 0;
 }
 
 }  // namespace
@@ -113,7 +112,7 @@ CRegion* NearestRegionAtCursor(CKOVView& view, const RegionFilter& accept, doubl
   CKOVDoc* doc = view.GetDocument();
   if (doc == nullptr) return nullptr;
   CPrecisionPoint cursor;
-  view.ScreenToWorld(view.m_cursor, cursor);
+  view.ScreenToWorld(view.m_nav.cursor, cursor);
   CRegion* found = nullptr;
   for (CRoom* room : doc->m_rooms) {
     for (CRegion* region : room->m_regions) {
@@ -130,25 +129,25 @@ CRegion* NearestRegionAtCursor(CKOVView& view, const RegionFilter& accept, doubl
 
 // Rooms of a referenced drawing are not picked, except by the steps that match against them.
 bool SkipsReferencedRoom(const CKOVView& view, const CRoom& room) {
-  return room.m_strFloor == kXrefFloor && !IsOneOf(view.m_nPromptStep, {42, 47, 60});
+  return room.m_strFloor == kXrefFloor && !IsOneOf(view.PromptStep(), {42, 47, 60});
 }
 
 CRegion* MakeCurrent(CKOVView& view, CRegion* found) {
-  view.m_pPreviousRegion = view.m_pCurrentRegion;
-  view.m_pCurrentRegion = found;
+  view.m_regions.previous = view.m_regions.current;
+  view.m_regions.current = found;
   found->m_nSelectedItem = -1;
   return found;
 }
 
 // While walls are being captured the room being captured is the one meant.
 bool KeepsCapturedRoom(const CKOVView& view) {
-  return view.m_nPromptStep == 49 && view.m_pCurrentRegion != nullptr;
+  return view.PromptStep() == 49 && view.m_regions.current != nullptr;
 }
 
 }  // namespace
 
 CRegion* CKOVView::FindRoomAtCursorRegion() {
-  if (KeepsCapturedRoom(*this)) return m_pCurrentRegion;
+  if (KeepsCapturedRoom(*this)) return m_regions.current;
   double distance = 0.0;
   CRegion* found = NearestRegionAtCursor(
       *this, [this](const CRoom& room, const CRegion&) { return !SkipsReferencedRoom(*this, room); }, distance);
@@ -156,7 +155,7 @@ CRegion* CKOVView::FindRoomAtCursorRegion() {
 }
 
 CRegion* CKOVView::FindRegionAtCursor(int includeBeamRooms) {
-  if (KeepsCapturedRoom(*this)) return m_pCurrentRegion;
+  if (KeepsCapturedRoom(*this)) return m_regions.current;
   double distance = 0.0;
   CRegion* found = NearestRegionAtCursor(
       *this,
@@ -199,7 +198,7 @@ int CKOVView::PickRegionForObject(const CRoom* room) {
 
 int CKOVView::PickRoomAtCursor() {
   if (KeepsCapturedRoom(*this)) return 1;
-  const CRoomSet* chosen = m_pSelectRoomsDlg != nullptr ? &m_pSelectRoomsDlg->m_rooms : nullptr;
+  const CRoomSet* chosen = m_panes.selectRooms != nullptr ? &m_panes.selectRooms->m_rooms : nullptr;
   double distance = 0.0;
   CRegion* found = NearestRegionAtCursor(
       *this,
@@ -217,12 +216,12 @@ int CKOVView::PickRoomAtCursor() {
 // --- Searches on the current region ----------------------------------------------------------
 
 int CKOVView::NearestVertex() {
-  CRegion* region = m_pCurrentRegion;
+  CRegion* region = m_regions.current;
   if (region == nullptr) return -1;
   CPrecisionPoint cursor;
-  ScreenToWorld(m_cursor, cursor);
+  ScreenToWorld(m_nav.cursor, cursor);
   const CPrecisionPointArray& v = region->m_vertices;
-  const bool midPoints = IsOneOf(m_nPromptStep, {31, 33, 60}) && ShowMidPoints(*this);
+  const bool midPoints = IsOneOf(m_state.promptStep, {31, 33, 60}) && ShowMidPoints(*this);
   double best = kNearestStart;
   int k = -1;
   for (int i = 0; i < v.GetSize(); ++i) {
@@ -246,7 +245,7 @@ int CKOVView::NearestVertex() {
     return -1;
   }
   const int last = v.GetSize() - 1;
-  switch (m_nPromptStep) {
+  switch (m_state.promptStep) {
     case 12:
       // The closing vertex is the first one.
       region->m_nSelectedItem = k == last ? 0 : k;
@@ -266,17 +265,17 @@ int CKOVView::NearestVertex() {
 }
 
 void CKOVView::NearestWall() {
-  CRegion* region = m_pCurrentRegion;
+  CRegion* region = m_regions.current;
   if (region == nullptr || region->m_vertices.GetSize() < 2) return;
   CPrecisionPoint cursor;
-  ScreenToWorld(m_cursor, cursor);
+  ScreenToWorld(m_nav.cursor, cursor);
   int k = -1;
   DistanceToWalls(*region, cursor, &k);
   if (k < 1) return;
   region->m_nSelectedItem = k;
   region->m_nState = 1;
   if (region->m_nBeamLink == 1) region->m_nTile = 1;
-  if (m_nMode == 8 || m_nMode == 24) {
+  if (m_state.mode == 8 || m_state.mode == 24) {
     // An item placed on the wall is measured from the wall's end nearer the cursor.
     region->m_nSecondIndex = k;
     region->m_nState = 7;
@@ -292,7 +291,7 @@ void CKOVView::NearestWall() {
 CPrecisionPoint* CKOVView::FindNearestVertexOfAnyRoom() {
   if (m_pDoc == nullptr) return nullptr;
   CPrecisionPoint cursor;
-  ScreenToWorld(m_cursor, cursor);
+  ScreenToWorld(m_nav.cursor, cursor);
   double best = kNearestStart;
   CPrecisionPoint* found = nullptr;
   for (CRoom* room : m_pDoc->m_rooms) {
@@ -386,7 +385,7 @@ std::unique_ptr<CLine> CKOVView::FindWallNearPoint(const CPrecisionPoint& point)
 int CKOVView::FindNearestStation() {
   if (m_pDoc == nullptr) return -1;
   CPrecisionPoint cursor;
-  ScreenToWorld(m_cursor, cursor);
+  ScreenToWorld(m_nav.cursor, cursor);
   double best = kStationStart;
   int found = -1;
   for (int i = 0; i < m_pDoc->m_stations.GetSize(); ++i) {
@@ -411,7 +410,7 @@ CPrecisionPoint* CKOVView::FindNearestPoint(int redraw) {
   if (display == 3) return nullptr;
 
   CPrecisionPoint cursor;
-  ScreenToWorld(m_cursor, cursor);
+  ScreenToWorld(m_nav.cursor, cursor);
   double best = kPlanePointStart;
   CPrecisionPoint* found = nullptr;
   CPrecisionPoint* foundProjection = nullptr;
@@ -552,8 +551,8 @@ CRegion* WalkToRegion(CKOVView& view, int direction) {
   for (const CRoom* room : rooms) total += room->m_regions.GetSize();
   if (total == 0) return nullptr;
   auto regionsOf = [&rooms](int r) { return rooms.GetAt(r)->m_regions.GetSize(); };
-  int room = std::clamp(view.m_nWalkRoom, 0, roomCount - 1);
-  int region = std::clamp(view.m_nWalkRegion, 0, std::max(regionsOf(room) - 1, 0));
+  int room = std::clamp(view.m_capture.walkRoom, 0, roomCount - 1);
+  int region = std::clamp(view.m_capture.walkRegion, 0, std::max(regionsOf(room) - 1, 0));
   for (int attempt = 0; attempt <= total; ++attempt) {
     if (direction < 0) {
       --region;
@@ -570,8 +569,8 @@ CRegion* WalkToRegion(CKOVView& view, int direction) {
     }
     CRegion* candidate = rooms.GetAt(room)->m_regions.GetAt(region);
     if (candidate->m_vertices.GetSize() >= 2) {
-      view.m_nWalkRoom = room;
-      view.m_nWalkRegion = region;
+      view.m_capture.walkRoom = room;
+      view.m_capture.walkRegion = region;
       return candidate;
     }
   }
@@ -589,7 +588,7 @@ void ClearSelection(CRegion& region) {
 
 void CKOVView::OnKeySelectPlaneWall(int virtualKey) {
   if (m_pDoc == nullptr) return;
-  CRegion* current = m_pCurrentRegion;
+  CRegion* current = m_regions.current;
   switch (virtualKey) {
     case kReturnKey:
       if (current != nullptr) {
@@ -605,10 +604,10 @@ void CKOVView::OnKeySelectPlaneWall(int virtualKey) {
       [[fallthrough]];
     case kEscapeKey:
       SetMode(0);
-      if (m_pCurrentRegion != nullptr) {
-        m_pCurrentRegion->m_nSelectedItem = -1;
-        m_pCurrentRegion->m_nCurrent = 0;
-        m_pCurrentRegion->m_nSecondIndex = -1;
+      if (m_regions.current != nullptr) {
+        m_regions.current->m_nSelectedItem = -1;
+        m_regions.current->m_nCurrent = 0;
+        m_regions.current->m_nSecondIndex = -1;
       }
       return;
     case VK_LEFT:
@@ -621,8 +620,8 @@ void CKOVView::OnKeySelectPlaneWall(int virtualKey) {
         ++current->m_nSelectedItem;
       } else if (CRegion* next = WalkToRegion(*this, left ? -1 : 1)) {
         if (current != nullptr) ClearSelection(*current);
-        m_pPreviousRegion = current;
-        m_pCurrentRegion = next;
+        m_regions.previous = current;
+        m_regions.current = next;
         next->m_nSelectedItem = left ? next->m_vertices.GetSize() - 1 : 1;
         next->m_nState = 1;
       }
@@ -743,7 +742,7 @@ void CKOVView::GetRoomElevationExtents(const CRoom& room, CPrecisionPoint& min, 
 void CKOVView::PickSymbolByGrip(int) {
   if (m_pDoc == nullptr) return;
   CPrecisionPoint cursor;
-  ScreenToWorld(m_cursor, cursor);
+  ScreenToWorld(m_nav.cursor, cursor);
   double best = kNearestStart;
   for (const CRoom* room : m_pDoc->m_rooms) {
     for (const CRegion* region : room->m_regions) {
@@ -752,7 +751,7 @@ void CKOVView::PickSymbolByGrip(int) {
         const double d = cursor.Distance(reference);
         if (d < best) {
           best = d;
-          m_gripPoint = CPrecisionPoint(reference.x, reference.y, 0.0);
+          m_capture.gripPoint = CPrecisionPoint(reference.x, reference.y, 0.0);
         }
       }
     }

@@ -1,64 +1,21 @@
-// Modes and prompt steps: what the user is doing and which step of it comes next. This holds the
-// parts navigation and the view's panes need; room capture adds its modes' side effects.
+// Modes and prompt steps: what the user is doing and which step of it comes next. Entering a mode
+// charges the time spent in the old one to the current region, starts or stops the laser meter's
+// reader around room capture, decides whether symbols show, and sets the ribbon context, the
+// first step and the texts of the left pane (the tables are in ModeTables.cpp).
 
-#include <map>
-
-#include "app/HelpView.h"
-#include "app/KOVApp.h"
-#include "app/SplitterFrame.h"
-#include "platform/core/Text.h"
-#include "platform/gui/ProgramText.h"
+#include "platform/core/Prompt.h"
+#include "platform/core/Tick.h"
 #include "view/KOVView.h"
+#include "view/LaserMeterLink.h"
 
 namespace {
 
-struct ModeEntry {
-  const char* text;  // null: the mode shows no text
-  int ribbon;        // 0: the ribbon context stays
-  int firstStep;     // -1: the prompt step stays
-};
+// How long leaving capture waits for the reader thread to end.
+constexpr int kReaderStopTimeoutMs = 1000;
 
-// The modes that set a prompt step or show a name on entry.
-const std::map<int, ModeEntry>& Modes() {
-  static const std::map<int, ModeEntry> modes = {
-      {0, {"Ready", 1, 0}},
-      {2, {"Adding room", 4, 49}},
-      {3, {"Adding path", 5, 60}},
-      {4, {"Adjusting room", 2, 78}},
-      {5, {"Add height marker", 0, 76}},
-      {6, {"Add vertex", 0, 21}},
-      {7, {"\nAdd Stairs", 7, 14}},
-      {8, {"Add symbol", 6, 14}},
-      {9, {"Adding path", 0, 24}},
-      {10, {"Transform room", 3, 53}},
-      {11, {"Ready", 1, 36}},
-      {12, {"Edit", 0, -1}},
-      {13, {"Match angle", 0, 46}},
-      {14, {"Zoom", 0, 2}},
-      {15, {"Pan", 0, 3}},
-      {16, {"Zoom to Window", 0, 4}},
-      {17, {nullptr, 0, 5}},
-      {22, {"Ready", 0, 86}},
-      {23, {"Ready", 0, 87}},
-      {25, {"Add Beam", 9, 14}},
-      {26, {nullptr, 0, 51}},
-      {28, {"Ready", 0, 54}},
-      {30, {"Ready", 0, 25}},
-  };
-  return modes;
-}
-
-// The prompt texts of the steps this view shows itself.
-const std::map<int, const char*>& Prompts() {
-  static const std::map<int, const char*> prompts = {
-      {2, "Drag the cursor to zoom\r\n<ESC> to end"},
-      {3, "Hold the pointing device down\r\n  and drag the view"},
-      {4, "Pick opposite corners of the rectangular area you wish to view"},
-      {49, "Place walls\r\n<CTRL X> to END\r\n<ESC> to abandon"},
-      {60, "Corner selection to add path\r\n<ENTER> when correct"},
-      {78, "Select function from the menu\r\n<ESC> to end"},
-  };
-  return prompts;
+bool TakesTimeWithSymbolsShown(int mode) {
+  return mode == kModeAddHeightMarker || mode == kModeAddStairs || mode == kModeAddSymbol || mode == kModeEdit ||
+         mode == kModeAddBeam;
 }
 
 // Shown at rest while the elevation display is on: it draws nothing until sections can be built,
@@ -73,69 +30,136 @@ void CKOVView::ShowRestingPrompt() {
 }
 
 void CKOVView::SetMode(int mode) {
-  const int old = m_nMode;
-  auto* frame = m_pApp != nullptr ? m_pApp->MainFrame() : nullptr;
-  if (mode != old && (old == 4 || old == 10) && frame != nullptr) frame->SetRibbonContext(1);
-  const bool placesSymbols = mode == 5 || mode == 7 || mode == 8 || mode == 12 || mode == 25;
-  m_bHideSymbolsNow = placesSymbols ? false : (m_pDoc != nullptr && m_pDoc->m_bHideSymbols != 0);
-  const auto it = Modes().find(mode);
-  if (it != Modes().end()) {
-    const ModeEntry& entry = it->second;
-    if (entry.ribbon != 0 && frame != nullptr) frame->SetRibbonContext(entry.ribbon);
-    // Zoom to window interrupts the work unless another navigation step already did.
-    if (mode == 16 && m_nPromptStep != 2 && m_nPromptStep != 3) SaveMode2();
-    if (entry.firstStep >= 0) SetPrompt(entry.firstStep);
-    if (entry.text != nullptr) ShowModeText(entry.text);
+  const int old = m_state.mode;
+  // 1. Leaving the adjust and transform modes takes their context tabs away.
+  if (mode != old && (old == kModeAdjustingRoom || old == kModeTransformRoom)) Shell().SetRibbonContext(1);
+
+  // 2. The reader thread of the meters that send their readings by themselves runs while a room
+  // is captured.
+  LaserMeterLink* meter = Shell().LaserMeter();
+  if (meter != nullptr && SendsReadingsItself(meter->MeterType()) &&
+      !(old == kModeAddingRoom && mode == kModeAddingRoom)) {
+    if (mode == kModeAddingRoom) {
+      if (meter->IsConnected() && m_state.promptStep != 1) StartBluetoothHandler();
+    } else if ((old == kModeAddingRoom || old == kModeAddingPath) && meter->IsReading()) {
+      // A reader that does not end in time is left; the mode changes all the same.
+      meter->StopReader(kReaderStopTimeoutMs);
+    }
   }
-  m_nMode = mode;
+
+  // 3. Symbols show in the modes that place or edit them.
+  m_state.symbolsHidden = TakesTimeWithSymbolsShown(mode) ? false : (m_pDoc != nullptr && m_pDoc->m_bHideSymbols != 0);
+
+  // 4. The time spent in the old mode goes to the current region. It is charged before any new
+  // start time is taken, so that entering a symbol mode from capture keeps the capture time.
+  if (CRegion* region = m_regions.current) {
+    const std::uint32_t spent = GetTickCount32() - m_state.modeStartTime;
+    switch (TimeCounterForMode(old)) {
+      case 1:
+        region->m_nTime1 += static_cast<int>(spent);
+        break;
+      case 2:
+        region->m_nTime2 += static_cast<int>(spent);
+        break;
+      case 3:
+        region->m_nTime3 += static_cast<int>(spent);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // 5. The new mode's entry: time, ribbon, first step, text.
+  const ModeEntry entry = ModeEntryFor(mode);
+  if (entry.takesTime || TakesTimeWithSymbolsShown(mode)) m_state.modeStartTime = GetTickCount32();
+  if (entry.ribbon != 0) Shell().SetRibbonContext(entry.ribbon);
+  // Zoom to window interrupts the work unless a zoom or pan already did.
+  if (mode == kModeZoomToWindow && m_state.promptStep != kStepRealtimeZoom && m_state.promptStep != kStepPan)
+    SaveMode2();
+  if (entry.firstStep >= 0) SetPrompt(entry.firstStep);
+  if (entry.textId != 0) ShowModeText(StringTableText(entry.textId));
+
+  // 6. Stored last: SetPrompt ran while the old mode was still the mode.
+  m_state.mode = mode;
 }
 
 void CKOVView::SetPrompt(int step) {
-  if (step == 0) {
+  if (step == kStepNone) {
     ShowRestingPrompt();
-    if (m_pCurrentRegion != nullptr) {
-      m_pCurrentRegion->m_nSelectedItem = -1;
-      m_pCurrentRegion->m_nSecondIndex = -1;
-      m_pCurrentRegion->m_nCurrent = 0;
+    if (CRegion* region = m_regions.current) {
+      region->m_nSelectedItem = -1;
+      region->m_nSecondIndex = -1;
+      region->m_nCurrent = 0;
       // The normal pass then leaves the room out of the static layer.
-      if (m_pDoc != nullptr) m_pDoc->m_nExcludedRooms[0] = GetRoomIndex(m_pCurrentRegion);
+      if (m_pDoc != nullptr) m_pDoc->m_nExcludedRooms[0] = GetRoomIndex(region);
     }
-  } else if (step == 73 || step == 74 || step == 75) {
-    m_bHideSymbolsNow = false;
+  } else if (step == kStepPlacePath) {
+    ShowPromptText(PromptEntryFor(step).text);
+    LaserMeterLink* meter = Shell().LaserMeter();
+    if (meter != nullptr && meter->IsConnected() && m_state.promptStep != 1) StartBluetoothHandler();
+    if (CRegion* region = m_regions.current) {
+      region->m_nSelectedItem = -1;
+      region->m_nCurrent = 0;
+    }
+  } else {
+    if (step == kStepPlaceText || step == kStepPlaceCeilingMarker || step == kStepPlaceFloorMarker)
+      m_state.symbolsHidden = false;
+    const PromptEntry prompt = PromptEntryFor(step);
+    if (prompt.shows) {
+      if (prompt.textId != 0)
+        ShowPromptId(prompt.textId);
+      else
+        ShowPromptText(prompt.text);
+    }
   }
-  const auto it = Prompts().find(step);
-  if (it != Prompts().end()) ShowPromptText(it->second);
-  m_nPromptStep = step;
+  m_state.promptStep = step;
 }
 
 void CKOVView::SaveMode() {
-  m_nSavedMode = m_nMode;
-  m_nSavedPromptStep = m_nPromptStep;
+  m_state.saved = ModeSlot{m_state.mode, m_state.promptStep};
 }
 
 void CKOVView::RestoreMode() {
-  SetMode(m_nSavedMode);
-  SetPrompt(m_nSavedPromptStep);
+  const ModeSlot slot = m_state.saved;
+  SetMode(slot.mode);
+  SetPrompt(slot.promptStep);
 }
 
 void CKOVView::SaveMode2() {
-  m_nSavedMode2 = m_nMode;
-  m_nSavedPromptStep2 = m_nPromptStep;
+  m_state.saved2 = ModeSlot{m_state.mode, m_state.promptStep};
 }
 
 void CKOVView::RestoreMode2() {
-  SetMode(m_nSavedMode2);
-  SetPrompt(m_nSavedPromptStep2);
+  const ModeSlot slot = m_state.saved2;
+  SetMode(slot.mode);
+  SetPrompt(slot.promptStep);
 }
 
 void CKOVView::ShowCoordinates(const std::string& text) {
-  if (CHelpView* pane = GetHelpView()) pane->SetCoordinatesText(FromProgram(text));
+  Shell().ShowCoordinates(text);
+}
+
+void CKOVView::ShowPromptId(int stringId) {
+  if (stringId == 0) return;
+  ShowPromptText(StringTableText(stringId));
 }
 
 void CKOVView::ShowPromptText(const std::string& text) {
-  if (CHelpView* pane = GetHelpView()) pane->SetPromptText(FromProgram(text));
+  Shell().ShowPromptText(text);
 }
 
 void CKOVView::ShowModeText(const std::string& text) {
-  if (CHelpView* pane = GetHelpView()) pane->SetModeText(FromProgram(text));
+  Shell().ShowModeText(text);
+}
+
+void CKOVView::StartBluetoothHandler() {
+  LaserMeterLink* meter = Shell().LaserMeter();
+  if (meter == nullptr || !SendsReadingsItself(meter->MeterType())) return;
+  meter->StartReader();
+}
+
+void CKOVView::StopBluetoothHandler() {
+  LaserMeterLink* meter = Shell().LaserMeter();
+  if (meter == nullptr || !SendsReadingsItself(meter->MeterType()) || !meter->IsReading()) return;
+  if (!meter->StopReader(kReaderStopTimeoutMs)) ShowMessage("Error in Bluetooth Handler");
 }

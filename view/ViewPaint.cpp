@@ -9,8 +9,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "app/KOVApp.h"
-#include "app/SplitterFrame.h"
 #include "platform/core/Text.h"
 #include "platform/gui/QtDrawingContext.h"
 #include "view/KOVView.h"
@@ -33,15 +31,15 @@ QRect NormalisedRect(const ScreenRect& r) {
 // --- Repaint requests ---------------------------------------------------------------------------
 
 void CKOVView::InvalidateAll() {
-  m_bRebuild = true;
+  m_paint.rebuild = true;
   update();
 }
 
 void CKOVView::InvalidateAllAndHighlight() {
   if (m_pDoc != nullptr) m_pDoc->m_bHighlightRequest = 1;
-  m_bRebuild = true;
+  m_paint.rebuild = true;
   update();
-  m_bRecomposite = true;
+  m_paint.recomposite = true;
   update();
 }
 
@@ -67,21 +65,21 @@ std::string SelectionCoordinates(const CRegion* region) {
 }  // namespace
 
 void CKOVView::ShowSelectionAndRepaint() {
-  const std::string text = SelectionCoordinates(m_pCurrentRegion);
+  const std::string text = SelectionCoordinates(m_regions.current);
   if (!text.empty()) ShowCoordinates(text);
-  m_bRecomposite = true;
+  m_paint.recomposite = true;
   update();
 }
 
 void CKOVView::ShowSelectionAndRedrawRegion() {
-  const std::string text = SelectionCoordinates(m_pCurrentRegion);
+  const std::string text = SelectionCoordinates(m_regions.current);
   if (!text.empty()) ShowCoordinates(text);
-  m_bRegionChanged = true;
+  m_paint.regionChanged = true;
   update();
 }
 
 void CKOVView::RepaintOverlay() {
-  m_bOverlayRepaint = true;
+  m_paint.overlayRepaint = true;
   update();
 }
 
@@ -90,82 +88,84 @@ void CKOVView::RepaintOverlay() {
 void CKOVView::StartBackupTimer() {
   if (m_pDoc == nullptr) return;
   m_timers.SetTimer(kBackupTimer, m_pDoc->GetBackupInterval(), [this](int) {
-    if (m_pDoc != nullptr) m_pDoc->OnBackupTimer(m_nPromptStep);
+    if (m_pDoc != nullptr) m_pDoc->OnBackupTimer(m_state.promptStep);
   });
 }
 
 void CKOVView::OnDraw() {
-  if (!m_bDrawingAllowed || m_pDoc == nullptr) return;
+  if (!m_paint.drawingAllowed || m_pDoc == nullptr) return;
 
   // The room being worked on is left out of the static layer; choosing a symbol or stairs to
   // edit keeps the room that was left out.
-  const bool choosingItem =
-      m_nPromptStep == 43 || m_nPromptStep == 44 || m_nSavedPromptStep2 == 43 || m_nSavedPromptStep2 == 44;
-  if (m_pCurrentRegion != nullptr) {
-    if (!choosingItem) m_pDoc->m_nExcludedRooms[0] = GetRoomIndex(m_pCurrentRegion);
+  const bool choosingItem = m_state.promptStep == 43 || m_state.promptStep == 44 || m_state.saved2.promptStep == 43 ||
+                            m_state.saved2.promptStep == 44;
+  if (m_regions.current != nullptr) {
+    if (!choosingItem) m_pDoc->m_nExcludedRooms[0] = GetRoomIndex(m_regions.current);
   } else {
     m_pDoc->m_nExcludedRooms[0] = -1;
   }
 
-  if (!m_bBackupTimerStarted) {
+  if (!m_paint.backupTimerStarted) {
     StartBackupTimer();
-    m_nDeferredBackupTicks = 0;
-    m_bBackupTimerStarted = true;
+    m_paint.deferredBackupTicks = 0;
+    m_paint.backupTimerStarted = true;
   }
   // A backup that fell during a capture step runs once the step is over.
-  if (m_nPromptStep == 0 && m_nDeferredBackupTicks > 0) {
+  if (m_state.promptStep == 0 && m_paint.deferredBackupTicks > 0) {
     PostMessageTo(this, WM_TIMER, kBackupTimer, 0);
-    m_nDeferredBackupTicks = 0;
+    m_paint.deferredBackupTicks = 0;
   }
 
-  m_nWindowWidth = width();
-  m_nWindowHeight = height();
-  if (m_nWindowWidth <= 0 || m_nWindowHeight <= 0) return;
-  if (!m_bRebuild && !m_bRecomposite && !m_bOverlayRepaint && !m_bRegionChanged) m_bRecomposite = true;
+  m_paint.windowWidth = width();
+  m_paint.windowHeight = height();
+  if (m_paint.windowWidth <= 0 || m_paint.windowHeight <= 0) return;
+  if (!m_paint.rebuild && !m_paint.recomposite && !m_paint.overlayRepaint && !m_paint.regionChanged)
+    m_paint.recomposite = true;
 
-  if (m_nBitmapWidth != m_nWindowWidth || m_nBitmapHeight != m_nWindowHeight || m_bRebuild) {
-    if (m_nBitmapWidth != m_nWindowWidth || m_nBitmapHeight != m_nWindowHeight || m_staticBitmap.isNull()) {
-      m_nBitmapWidth = m_nWindowWidth;
-      m_nBitmapHeight = m_nWindowHeight;
-      m_compositeBitmap = QImage(m_nBitmapWidth, m_nBitmapHeight, QImage::Format_RGB32);
-      m_staticBitmap = QImage(m_nBitmapWidth, m_nBitmapHeight, QImage::Format_RGB32);
-      m_windowImage = QImage(m_nBitmapWidth, m_nBitmapHeight, QImage::Format_RGB32);
+  if (m_paint.bitmapWidth != m_paint.windowWidth || m_paint.bitmapHeight != m_paint.windowHeight || m_paint.rebuild) {
+    if (m_paint.bitmapWidth != m_paint.windowWidth || m_paint.bitmapHeight != m_paint.windowHeight ||
+        m_staticBitmap.isNull()) {
+      m_paint.bitmapWidth = m_paint.windowWidth;
+      m_paint.bitmapHeight = m_paint.windowHeight;
+      m_compositeBitmap = QImage(m_paint.bitmapWidth, m_paint.bitmapHeight, QImage::Format_RGB32);
+      m_staticBitmap = QImage(m_paint.bitmapWidth, m_paint.bitmapHeight, QImage::Format_RGB32);
+      m_windowImage = QImage(m_paint.bitmapWidth, m_paint.bitmapHeight, QImage::Format_RGB32);
       m_windowImage.fill(Qt::black);
     }
     {
       QtDrawingContext dc(m_staticBitmap);
       DrawStaticPlan(dc);
     }
-    m_bRecomposite = true;
-    m_bRebuild = false;
+    m_paint.recomposite = true;
+    m_paint.rebuild = false;
   }
 
-  if (m_bRegionChanged && m_pCurrentRegion != nullptr) {
+  if (m_paint.regionChanged && m_regions.current != nullptr) {
     QtDrawingContext dc(m_staticBitmap);
     if (m_pDoc->m_bHighlightRequest == 1) {
       // Wipes the thick outline of a highlighted region.
-      const int state = m_pCurrentRegion->m_nState;
-      m_pCurrentRegion->m_nState = 6;
+      const int state = m_regions.current->m_nState;
+      m_regions.current->m_nState = 6;
       EraseCurrentRegion(dc);
-      m_pCurrentRegion->m_nState = state;
+      m_regions.current->m_nState = state;
       m_pDoc->m_bHighlightRequest = 0;
     }
     // The region that was current goes back into the static layer.
-    m_bPreviousRegionPass = true;
+    m_paint.previousRegionPass = true;
     DrawCurrentRegions(dc);
     // The item being edited in an open symbol or stairs pane stays highlighted in the
     // composite only: its flag is cleared while the new current region is wiped.
     CPlacedSymbol* symbol = nullptr;
     CStair* stair = nullptr;
-    if (m_pNewSymbolDlg != nullptr && m_pNewSymbolDlg->isVisible())
-      for (CPlacedSymbol* s : m_pCurrentRegion->m_placedSymbols)
+    if (m_panes.newSymbol != nullptr && m_panes.newSymbol->isVisible())
+      for (CPlacedSymbol* s : m_regions.current->m_placedSymbols)
         if (s->m_bHighlight != 0) {
           symbol = s;
           symbol->m_bHighlight = 0;
           break;
         }
-    if (m_pStairsDlg != nullptr && m_pStairsDlg->isVisible())
-      for (CStair* s : m_pCurrentRegion->m_stairs)
+    if (m_panes.stairs != nullptr && m_panes.stairs->isVisible())
+      for (CStair* s : m_regions.current->m_stairs)
         if (s->m_bHighlight != 0) {
           stair = s;
           stair->m_bHighlight = 0;
@@ -174,40 +174,40 @@ void CKOVView::OnDraw() {
     EraseCurrentRegion(dc);
     if (symbol != nullptr) symbol->m_bHighlight = 1;
     if (stair != nullptr) stair->m_bHighlight = 1;
-    m_bRegionChanged = false;
-    m_bRecomposite = true;
+    m_paint.regionChanged = false;
+    m_paint.recomposite = true;
   }
 
   if (m_pDoc->m_bHighlightRequest != 0) {
     QtDrawingContext dc(m_staticBitmap);
     DrawSelectionHighlight(dc);
     m_pDoc->m_bHighlightRequest = 0;
-    m_bRecomposite = true;
+    m_paint.recomposite = true;
   }
 
-  if (m_bRecomposite) {
+  if (m_paint.recomposite) {
     {
       QtDrawingContext dc(m_compositeBitmap);
       FillBackground(dc);
     }
     CopyImage(m_compositeBitmap, QPoint(0, 0), m_staticBitmap,
-              QRect(m_compositeOffset.x, m_compositeOffset.y, m_nWindowWidth, m_nWindowHeight));
+              QRect(m_paint.compositeOffset.x, m_paint.compositeOffset.y, m_paint.windowWidth, m_paint.windowHeight));
     QtDrawingContext dc(m_compositeBitmap);
     DrawCurrentRegions(dc);
   }
 
-  if (m_bOverlayRepaint) {
+  if (m_paint.overlayRepaint) {
     // A click anywhere may have changed more than the overlay.
-    if (m_bLeftClickSeen) m_bRecomposite = true;
-    CopyImage(m_windowImage, m_compositeBitmap, NormalisedRect(m_overlayRect));
-    m_bOverlayRepaint = false;
-    m_bLeftClickSeen = false;
+    if (m_paint.leftClickSeen) m_paint.recomposite = true;
+    CopyImage(m_windowImage, m_compositeBitmap, NormalisedRect(m_paint.overlayRect));
+    m_paint.overlayRepaint = false;
+    m_paint.leftClickSeen = false;
   }
 
-  if (m_bRecomposite) {
-    CopyImage(m_windowImage, m_compositeBitmap, QRect(0, 0, m_nBitmapWidth, m_nBitmapHeight));
-    m_bRecomposite = false;
-    m_bOverlayRepaint = false;
+  if (m_paint.recomposite) {
+    CopyImage(m_windowImage, m_compositeBitmap, QRect(0, 0, m_paint.bitmapWidth, m_paint.bitmapHeight));
+    m_paint.recomposite = false;
+    m_paint.overlayRepaint = false;
   }
 
   {
@@ -215,11 +215,11 @@ void CKOVView::OnDraw() {
     DrawOverlay(dc);
   }
 
-  if (m_bFirstPaintPending) {
-    if (m_pApp != nullptr && m_pApp->m_QuickSymbolAtStartup == 1 && m_pQuickSymbolDlg == nullptr) {
-      if (CSplitterFrame* frame = m_pApp->MainFrame()) frame->Commands().Execute(ID_VIEW_QUICKSYMBOLDIALOG);
+  if (m_paint.firstPaintPending) {
+    if (AppSettings().m_QuickSymbolAtStartup == 1 && m_panes.quickSymbol == nullptr) {
+      Shell().ExecuteCommand(ID_VIEW_QUICKSYMBOLDIALOG);
     }
-    m_bFirstPaintPending = false;
+    m_paint.firstPaintPending = false;
   }
 }
 
@@ -240,7 +240,7 @@ void CKOVView::FillBackground(DrawingContext& dc) {
   const Brush brush{BrushStyle::solid, m_colours[15], 0};
   const Pen oldPen = dc.SelectPen(pen);
   const Brush oldBrush = dc.SelectBrush(brush);
-  dc.Rectangle(0, 0, m_nBitmapWidth + 1, m_nBitmapHeight + 1);
+  dc.Rectangle(0, 0, m_paint.bitmapWidth + 1, m_paint.bitmapHeight + 1);
   dc.SelectPen(oldPen);
   dc.SelectBrush(oldBrush);
 }
@@ -264,8 +264,8 @@ void CKOVView::UseEraseSets() {
 
 RegionDrawing CKOVView::RegionDrawingFor(bool showContents) const {
   RegionDrawing how;
-  how.promptStep = m_nPromptStep;
-  how.savedPromptStep = m_nSavedPromptStep2;
+  how.promptStep = m_state.promptStep;
+  how.savedPromptStep = m_state.saved2.promptStep;
   how.pens = &m_pens;
   how.brushes = &m_brushes;
   how.colours = &m_colours;
@@ -283,12 +283,12 @@ RegionDrawing CKOVView::RegionDrawingFor(bool showContents) const {
   how.falseCeilingColour = m_colours[8];
   how.floorLevelColour = m_colours[7];
   how.textsInBackground = false;
-  how.symbolPick = m_bSymbolPick;
+  how.symbolPick = m_paint.symbolPick;
   // Symbol grips show while a symbol grip can be picked.
-  const int step = m_nPromptStep;
+  const int step = m_state.promptStep;
   const bool gripStep = step == 30 || step == 31 || step == 33 || step == 35 || step == 39 || step == 60;
-  how.symbolGrips = (m_nSnapMode == 3 && gripStep) || (step == 5 && m_bSymbolGripPick);
-  how.showMidPoints = m_pApp == nullptr || m_pApp->m_ShowMidPoints != 0;
+  how.symbolGrips = (m_capture.snapMode == 3 && gripStep) || (step == 5 && m_capture.symbolGripPick);
+  how.showMidPoints = AppSettings().m_ShowMidPoints != 0;
   return how;
 }
 
@@ -319,7 +319,7 @@ void CKOVView::DrawRegionPass(DrawingContext& dc, CRegion& region, bool erase) {
   CRoom* room = region.m_pOwner;
   const bool grey = !erase && IsReferenceRoom(room);
   if (grey) UseGreyScheme();
-  RegionDrawing how = RegionDrawingFor(erase || m_pDoc->m_bHideSymbols == 0 || !m_bHideSymbolsNow);
+  RegionDrawing how = RegionDrawingFor(erase || m_pDoc->m_bHideSymbols == 0 || !m_state.symbolsHidden);
   if (erase) {
     how.stairsColour = how.ceilingColour = how.falseCeilingColour = how.floorLevelColour = m_colours[1];
     how.textsInBackground = true;
@@ -353,16 +353,16 @@ std::vector<CRegion*> PassRegions(CRegion* current, CRegion* previous, CRegion* 
 
 void CKOVView::DrawCurrentRegions(DrawingContext& dc) {
   if (m_pDoc->m_nDisplayMode == 3) {
-    m_bPreviousRegionPass = false;
+    m_paint.previousRegionPass = false;
     Draw3DWireframe(dc);
     return;
   }
-  const std::vector<CRegion*> regions =
-      PassRegions(m_pCurrentRegion, m_pPreviousRegion, m_pSecondRegion, m_bPreviousRegionPass, m_bTwoRegionsShown);
+  const std::vector<CRegion*> regions = PassRegions(m_regions.current, m_regions.previous, m_regions.second,
+                                                    m_paint.previousRegionPass, m_paint.twoRegionsShown);
   if (m_pDoc->m_nDisplayMode != 1) return;
   for (CRegion* region : regions) DrawRegionPass(dc, *region, false);
   // A path being captured belongs to the last room.
-  if (m_nMode == 3 && m_pDoc->m_bShowPaths && !m_pDoc->m_rooms.IsEmpty()) {
+  if (m_state.mode == 3 && m_pDoc->m_bShowPaths && !m_pDoc->m_rooms.IsEmpty()) {
     const RegionDrawing how = RegionDrawingFor(true);
     m_pDoc->m_rooms.GetAt(m_pDoc->m_rooms.GetSize() - 1)
         ->DrawPath(dc, m_pens[13], how.panX, how.panY, how.scale, how.halfWidth, how.halfHeight);
@@ -370,12 +370,12 @@ void CKOVView::DrawCurrentRegions(DrawingContext& dc) {
 }
 
 void CKOVView::EraseCurrentRegion(DrawingContext& dc) {
-  const std::vector<CRegion*> regions =
-      PassRegions(m_pCurrentRegion, m_pPreviousRegion, m_pSecondRegion, m_bPreviousRegionPass, m_bTwoRegionsShown);
+  const std::vector<CRegion*> regions = PassRegions(m_regions.current, m_regions.previous, m_regions.second,
+                                                    m_paint.previousRegionPass, m_paint.twoRegionsShown);
   UseEraseSets();
   if (m_pDoc->m_nDisplayMode == 1) {
     for (CRegion* region : regions) DrawRegionPass(dc, *region, true);
-    if (m_nMode == 3 && !m_pDoc->m_rooms.IsEmpty()) {
+    if (m_state.mode == 3 && !m_pDoc->m_rooms.IsEmpty()) {
       const RegionDrawing how = RegionDrawingFor(true);
       m_pDoc->m_rooms.GetAt(m_pDoc->m_rooms.GetSize() - 1)
           ->DrawPath(dc, m_pens[13], how.panX, how.panY, how.scale, how.halfWidth, how.halfHeight);

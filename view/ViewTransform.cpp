@@ -42,32 +42,8 @@ bool HasAnyWall(const CKOVDoc& doc) {
 // While the select-rooms pane chooses rooms by a crossing window, the zoom window's rectangle
 // selects rooms instead of zooming.
 bool CrossingSelection(const CKOVView& view) {
-  return view.m_pSelectRoomsDlg != nullptr && view.m_pSelectRoomsDlg->m_nSelectionKind == CSelectRoomsDlg::kByCrossing;
-}
-
-// The crossing selection: the first region of every room (not on the reference floor) with a
-// vertex strictly inside the zoom-window rectangle is marked as selected.
-void SelectRoomsInWindow(CKOVView& view) {
-  CKOVDoc* doc = view.GetDocument();
-  if (doc == nullptr) return;
-  const int left = std::min(view.m_anchor.x, view.m_zoomCorner2.x);
-  const int right = std::max(view.m_anchor.x, view.m_zoomCorner2.x);
-  const int top = std::min(view.m_anchor.y, view.m_zoomCorner2.y);
-  const int bottom = std::max(view.m_anchor.y, view.m_zoomCorner2.y);
-  for (CRoom* room : doc->m_rooms) {
-    CRegion* region = room->FirstRegion();
-    if (region == nullptr || room->m_strFloor == kXrefFloor) continue;
-    for (const CPrecisionPoint* v : region->m_vertices) {
-      ScreenPoint s;
-      view.WorldToScreen(*v, s);
-      if (s.x > left && s.x < right && s.y > top && s.y < bottom) {
-        region->m_nState = 6;
-        region->m_nSelected = 1;
-        break;
-      }
-    }
-  }
-  view.InvalidateAllAndHighlight();
+  return view.m_panes.selectRooms != nullptr &&
+         view.m_panes.selectRooms->m_nSelectionKind == CSelectRoomsDlg::kByCrossing;
 }
 
 }  // namespace
@@ -136,8 +112,8 @@ void CKOVView::SetZoom(double scale) {
     scale = kMinZoom;
   const double old = ViewScale();
   // The plan point under the cursor stays under it.
-  const double h = static_cast<double>(WindowWidth() / 2) - m_cursor.x;
-  const double l = static_cast<double>(WindowHeight() / 2) - m_cursor.y;
+  const double h = static_cast<double>(WindowWidth() / 2) - m_nav.cursor.x;
+  const double l = static_cast<double>(WindowHeight() / 2) - m_nav.cursor.y;
   CPrecisionPoint& pan = PanPoint();
   pan.x = scale * ((pan.x - h) / old) + h;
   pan.y = scale * ((pan.y - l) / old) + l;
@@ -173,8 +149,8 @@ void CKOVView::ZoomTo(int kind) {
         ShowMessage(kNoPlaneMessage);
         return;
       }
-      m_pPreviousRegion = m_pCurrentRegion;
-      m_pCurrentRegion = found;
+      m_regions.previous = m_regions.current;
+      m_regions.current = found;
       GetRoomElevationExtents(*found->m_pOwner, min, max);
     }
   } else {
@@ -184,21 +160,21 @@ void CKOVView::ZoomTo(int kind) {
         break;
       case 2: {
         // In capture and placement modes the room worked on is meant, not the one under the cursor.
-        if (!IsOneOf(m_nMode, {2, 7, 8, 24, 25}) && FindRoomAtCursorRegion() == nullptr) {
+        if (!IsOneOf(m_state.mode, {2, 7, 8, 24, 25}) && FindRoomAtCursorRegion() == nullptr) {
           ShowMessage(kZoomToRoomMessage);
           return;
         }
-        if (m_pCurrentRegion == nullptr || m_pCurrentRegion->m_pOwner == nullptr) {
+        if (m_regions.current == nullptr || m_regions.current->m_pOwner == nullptr) {
           ShowMessage(kZoomToRoomMessage);
           return;
         }
-        GetRoomExtents(*m_pCurrentRegion->m_pOwner, min, max);
+        GetRoomExtents(*m_regions.current->m_pOwner, min, max);
         break;
       }
       case 3: {
         CPrecisionPoint a, b;
-        ScreenToWorld(m_anchor, a);
-        ScreenToWorld(m_zoomCorner2, b);
+        ScreenToWorld(m_nav.anchor, a);
+        ScreenToWorld(m_nav.zoomCorner2, b);
         min = CPrecisionPoint(std::fmin(a.x, b.x), std::fmin(a.y, b.y));
         max = CPrecisionPoint(std::fmax(a.x, b.x), std::fmax(a.y, b.y));
         break;
@@ -210,7 +186,7 @@ void CKOVView::ZoomTo(int kind) {
           return;
         }
         const int last = region->m_vertices.GetSize() - 1;
-        if (m_nPromptStep == 49)
+        if (m_state.promptStep == 49)
           region->m_nSelectedItem = last;
         else
           NearestWall();
@@ -271,7 +247,7 @@ void CKOVView::PushScreenView() {
   CPrecisionPoint first, second;
   ScreenToWorld(ScreenPoint{0, 0}, first);
   ScreenToWorld(ScreenPoint{WindowWidth(), WindowHeight()}, second);
-  m_zoomHistory.Add(std::make_unique<CScreenView>(first, second));
+  m_nav.zoomHistory.Add(std::make_unique<CScreenView>(first, second));
 }
 
 void CKOVView::OnZoomToFit() {
@@ -280,17 +256,17 @@ void CKOVView::OnZoomToFit() {
 }
 
 void CKOVView::OnViewZoomPrevious() {
-  const int n = m_zoomHistory.GetSize();
+  const int n = m_nav.zoomHistory.GetSize();
   if (n == 0) return;
   // The window used stays in the history, so repeating walks back and stops at the oldest.
   int used = 0;
   if (n >= 2) {
-    m_zoomHistory.DeleteAt(n - 1);
+    m_nav.zoomHistory.DeleteAt(n - 1);
     used = n - 2;
   }
-  const CScreenView* view = m_zoomHistory.GetAt(used);
-  WorldToScreen(*view->m_pFirst, m_anchor);
-  WorldToScreen(*view->m_pSecond, m_zoomCorner2);
+  const CScreenView* view = m_nav.zoomHistory.GetAt(used);
+  WorldToScreen(*view->m_pFirst, m_nav.anchor);
+  WorldToScreen(*view->m_pSecond, m_nav.zoomCorner2);
   ZoomTo(3);
   RepaintOverlay();
 }
@@ -310,24 +286,24 @@ void CKOVView::OnZoomToPath() {
 // --- Realtime zoom and pan, zoom window --------------------------------------------------
 
 void CKOVView::OnViewZoomToWindow() {
-  if (m_nMode == 14 || m_nMode == 15) {
-    m_anchor.x = -1;
+  if (m_state.mode == 14 || m_state.mode == 15) {
+    m_nav.anchor.x = -1;
     SetMode(16);
-  } else if (m_nMode == 16 && !CrossingSelection(*this)) {
+  } else if (m_state.mode == 16 && !CrossingSelection(*this)) {
     RestoreMode2();
-    m_bZoomWindowToggle = false;
+    m_nav.zoomWindowToggle = false;
   } else {
-    m_anchor.x = -1;
+    m_nav.anchor.x = -1;
     SetMode(16);
-    m_bZoomWindowToggle = !m_bZoomWindowToggle;
+    m_nav.zoomWindowToggle = !m_nav.zoomWindowToggle;
   }
   RepaintOverlay();
 }
 
 void CKOVView::OnZoomMode() {
-  if (m_nMode == 15 || m_nMode == 16) {
+  if (m_state.mode == 15 || m_state.mode == 16) {
     SetMode(14);
-  } else if (m_nMode == 14) {
+  } else if (m_state.mode == 14) {
     RestoreMode2();
     PushScreenView();
   } else {
@@ -338,12 +314,12 @@ void CKOVView::OnZoomMode() {
 }
 
 void CKOVView::OnPanMode() {
-  if (m_nMode == 14 || m_nMode == 16) {
+  if (m_state.mode == 14 || m_state.mode == 16) {
     SetMode(15);
-  } else if (m_nMode == 15) {
+  } else if (m_state.mode == 15) {
     RestoreMode2();
     PushScreenView();
-    m_bPanFlag = false;
+    m_nav.panFlag = false;
   } else {
     SaveMode2();
     SetMode(15);
@@ -352,14 +328,14 @@ void CKOVView::OnPanMode() {
 }
 
 bool CKOVView::ZoomPanMouseMove(int, const ScreenPoint& point) {
-  switch (m_nPromptStep) {
+  switch (m_state.promptStep) {
     case 2:
-      m_realtimeZoomStart = point;
-      m_dRealtimeZoomScale = ViewScale();
+      m_nav.realtimeZoomStart = point;
+      m_nav.realtimeZoomScale = ViewScale();
       return true;
     case 3:
-      m_cursor = point;
-      m_bPanFlag = true;
+      m_nav.cursor = point;
+      m_nav.panFlag = true;
       return true;
     default:
       return false;
@@ -367,11 +343,11 @@ bool CKOVView::ZoomPanMouseMove(int, const ScreenPoint& point) {
 }
 
 bool CKOVView::ZoomPanDrag(int buttons, const ScreenPoint& point) {
-  switch (m_nPromptStep) {
+  switch (m_state.promptStep) {
     case 2:
       if (buttons == MK_LBUTTON) {
-        const double s0 = m_dRealtimeZoomScale;
-        const double scale = s0 + (m_realtimeZoomStart.y - point.y) / 10.0 * (s0 / 15);
+        const double s0 = m_nav.realtimeZoomScale;
+        const double scale = s0 + (m_nav.realtimeZoomStart.y - point.y) / 10.0 * (s0 / 15);
         if (scale > 0.0 && scale < 10000.0) {
           SetZoom(scale);
           InvalidateAll();
@@ -382,14 +358,14 @@ bool CKOVView::ZoomPanDrag(int buttons, const ScreenPoint& point) {
       // The pan itself is the drag pan of the mouse-move handler.
       return true;
     case 4:
-      if (m_anchor.x > 0) {
-        m_cursor = point;
+      if (m_nav.anchor.x > 0) {
+        m_nav.cursor = point;
         RepaintOverlay();
       }
       return true;
     case 5:
-      if (m_pQueryFirstPoint && !IsUnsetPoint(*m_pQueryFirstPoint)) {
-        m_cursor = point;
+      if (m_capture.queryFirstPoint && !IsUnsetPoint(*m_capture.queryFirstPoint)) {
+        m_nav.cursor = point;
         RepaintOverlay();
       }
       return true;
@@ -399,42 +375,23 @@ bool CKOVView::ZoomPanDrag(int buttons, const ScreenPoint& point) {
 }
 
 bool CKOVView::ZoomPanKey(int virtualKey) {
-  if (m_nPromptStep != 2 && m_nPromptStep != 3) return false;
+  if (m_state.promptStep != 2 && m_state.promptStep != 3) return false;
   if (virtualKey != kEscapeKey) return false;
-  const bool panning = m_nPromptStep == 3;
+  const bool panning = m_state.promptStep == 3;
   RestoreMode2();
   PushScreenView();
   RepaintOverlay();
-  if (panning) m_bPanFlag = false;
+  if (panning) m_nav.panFlag = false;
   return true;
-}
-
-void CKOVView::ZoomWindowClick(const ScreenPoint& point) {
-  if (m_anchor.x == -1) {
-    m_anchor = point;
-    return;
-  }
-  m_zoomCorner2 = point;
-  if (CrossingSelection(*this) && !m_bZoomWindowToggle) {
-    SelectRoomsInWindow(*this);
-    m_anchor.x = -1;
-    return;
-  }
-  ZoomTo(3);
-  m_anchor.x = -1;
-  PushScreenView();
-  RestoreMode2();
-  RepaintOverlay();
-  m_bZoomWindowToggle = false;
 }
 
 void CKOVView::DragPan(int buttons, const ScreenPoint& point) {
   if ((buttons & (MK_LBUTTON | MK_MBUTTON)) == 0) return;
-  if (m_bPanFlag && m_nMode != 14 && m_pDoc != nullptr) {
-    const int dx = ToPixel(static_cast<double>(m_cursor.x) - point.x);
-    const int dy = ToPixel(static_cast<double>(m_cursor.y) - point.y);
-    m_compositeOffset.x = OffsetPixel(m_compositeOffset.x, dx);
-    m_compositeOffset.y = OffsetPixel(m_compositeOffset.y, dy);
+  if (m_nav.panFlag && m_state.mode != 14 && m_pDoc != nullptr) {
+    const int dx = ToPixel(static_cast<double>(m_nav.cursor.x) - point.x);
+    const int dy = ToPixel(static_cast<double>(m_nav.cursor.y) - point.y);
+    m_paint.compositeOffset.x = OffsetPixel(m_paint.compositeOffset.x, dx);
+    m_paint.compositeOffset.y = OffsetPixel(m_paint.compositeOffset.y, dy);
     CPrecisionPoint& pan = PanPoint();
     pan.x += dx;
     pan.y += dy;
@@ -442,7 +399,7 @@ void CKOVView::DragPan(int buttons, const ScreenPoint& point) {
   } else {
     RepaintOverlay();
   }
-  if (m_nMode != 14) m_cursor = point;
+  if (m_state.mode != 14) m_nav.cursor = point;
 }
 
 // --- Keyboard and wheel ------------------------------------------------------------------
@@ -485,14 +442,14 @@ bool CKOVView::PanByKey(int virtualKey, int keyFlags) {
     default:
       return false;
   }
-  if (m_bPanFlag && (cursorDx != 0 || cursorDy != 0)) {
+  if (m_nav.panFlag && (cursorDx != 0 || cursorDy != 0)) {
     // The cursor moves with the plan and stays inside the window.
-    m_cursor.x = std::clamp(OffsetPixel(m_cursor.x, cursorDx), 0, std::max(0, WindowWidth()));
-    m_cursor.y = std::clamp(OffsetPixel(m_cursor.y, cursorDy), 0, std::max(0, WindowHeight()));
+    m_nav.cursor.x = std::clamp(OffsetPixel(m_nav.cursor.x, cursorDx), 0, std::max(0, WindowWidth()));
+    m_nav.cursor.y = std::clamp(OffsetPixel(m_nav.cursor.y, cursorDy), 0, std::max(0, WindowHeight()));
   }
   InvalidateAll();
   m_pDoc->SetModifiedFlag();
-  m_bMarkerPick = false;
+  m_capture.markerPick = false;
   return true;
 }
 
@@ -508,14 +465,14 @@ void CKOVView::OnMouseWheel(int delta) {
 // --- Snapping and centring -----------------------------------------------------------------
 
 void CKOVView::GetSnappedCursorPoint(CPrecisionPoint& out) {
-  ScreenToWorld(m_cursor, out);
+  ScreenToWorld(m_nav.cursor, out);
   if (m_pDoc == nullptr) return;
   if (m_pDoc->m_bGridSnap) {
     out.x = SnapToSpacing(out.x, m_pDoc->m_dMajorGrid);
     out.y = SnapToSpacing(out.y, m_pDoc->m_dMajorGrid);
     return;
   }
-  switch (m_nSnapMode) {
+  switch (m_capture.snapMode) {
     case 1:
       if (const CPrecisionPoint* vertex = FindNearestVertexOfAnyRoom()) out = *vertex;
       break;
@@ -529,7 +486,7 @@ void CKOVView::GetSnappedCursorPoint(CPrecisionPoint& out) {
     case 3:
       PickSymbolByGrip(0);
       // Without any symbol grip found so far the point stays where the cursor is.
-      if (!IsUnsetPoint(m_gripPoint)) out = m_gripPoint;
+      if (!IsUnsetPoint(m_capture.gripPoint)) out = m_capture.gripPoint;
       break;
     default:
       break;
@@ -538,11 +495,11 @@ void CKOVView::GetSnappedCursorPoint(CPrecisionPoint& out) {
 
 void CKOVView::GetSnappedCursorScreenPoint(ScreenPoint& out) {
   CPrecisionPoint p;
-  ScreenToWorld(m_cursor, p);
+  ScreenToWorld(m_nav.cursor, p);
   if (m_pDoc != nullptr && m_pDoc->m_bGridSnap) {
     p.x = SnapToSpacing(p.x, m_pDoc->m_dMajorGrid);
     p.y = SnapToSpacing(p.y, m_pDoc->m_dMajorGrid);
-  } else if (m_nSnapMode == 1) {
+  } else if (m_capture.snapMode == 1) {
     if (const CPrecisionPoint* vertex = FindNearestVertexOfAnyRoom()) p = *vertex;
   }
   WorldToScreen(p, out);
@@ -551,18 +508,18 @@ void CKOVView::GetSnappedCursorScreenPoint(ScreenPoint& out) {
 void CKOVView::CenterOnCapturePoint() {
   if (m_pDoc == nullptr) return;
   const CPrecisionPoint* point = nullptr;
-  if (m_nPromptStep == 49 || m_nPromptStep == 50) {
-    if (m_pCurrentRegion == nullptr || m_pCurrentRegion->m_vertices.IsEmpty()) return;
-    point = m_nPromptStep == 49 ? m_pCurrentRegion->m_vertices.GetLast() : m_pCurrentRegion->m_vertices.GetAt(0);
+  if (m_state.promptStep == 49 || m_state.promptStep == 50) {
+    if (m_regions.current == nullptr || m_regions.current->m_vertices.IsEmpty()) return;
+    point = m_state.promptStep == 49 ? m_regions.current->m_vertices.GetLast() : m_regions.current->m_vertices.GetAt(0);
   } else {
-    if (!m_pCapturePoint) return;
-    point = m_pCapturePoint.get();
+    if (!m_capture.capturePoint) return;
+    point = m_capture.capturePoint.get();
   }
   // The window size of the last paint: the picture the user sees.
   const double scale = ViewScale();
   CPrecisionPoint& pan = PanPoint();
-  const double originX = m_nWindowWidth / 2 - pan.x;
-  const double originY = m_nWindowHeight / 2 - pan.y;
+  const double originX = m_paint.windowWidth / 2 - pan.x;
+  const double originY = m_paint.windowHeight / 2 - pan.y;
   pan.x = ToPixel(point->x * scale + originX) - originX;
   pan.y = ToPixel(originY - point->y * scale) - originY;
   m_pDoc->SetModifiedFlag();

@@ -1,6 +1,7 @@
 #include "DockPane.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
 
@@ -64,7 +65,16 @@ void CDialogPane::keyPressEvent(QKeyEvent* event) {
 }
 
 void CDialogPane::closeEvent(QCloseEvent* event) {
-  // The dialog's own close tells the view, which hides the pane.
-  if (m_pDialog) PostMessageTo(m_pDialog, WM_CLOSE, 0, 0);
+  // The dialog's own close tells the view, which hides the pane. A dialog that takes messages
+  // gets WM_CLOSE; any other dialog is cancelled (a plain widget closed) the same way, from the
+  // queue.
+  if (m_pDialog) {
+    if (dynamic_cast<MessageReceiver*>(m_pDialog.data()) != nullptr)
+      PostMessageTo(m_pDialog, WM_CLOSE, 0, 0);
+    else if (auto* dialog = qobject_cast<QDialog*>(m_pDialog.data()))
+      QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    else
+      QMetaObject::invokeMethod(m_pDialog.data(), &QWidget::close, Qt::QueuedConnection);
+  }
   QDockWidget::closeEvent(event);
 }

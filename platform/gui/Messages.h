@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <cstdint>
 
+#include "platform/gui/VirtualKeys.h"
+
 inline constexpr int WM_CLOSE = 0x0010;
 inline constexpr int WM_KEYDOWN = 0x0100;
 inline constexpr int WM_KEYUP = 0x0101;
@@ -16,12 +18,6 @@ inline constexpr int WM_COMMAND = 0x0111;
 inline constexpr int WM_TIMER = 0x0113;
 inline constexpr int WM_USER = 0x0400;
 
-// The key codes the program synthesises (virtual-key numbers).
-inline constexpr int VK_BACK = 0x08;
-inline constexpr int VK_TAB = 0x09;
-inline constexpr int VK_RETURN = 0x0D;
-inline constexpr int VK_CONTROL = 0x11;
-inline constexpr int VK_ESCAPE = 0x1B;
 // The keypad's Enter as handed to a pane: the bytes of "ter", which the dialog base leaves alone.
 inline constexpr int kKeypadEnter = 7497076;
 

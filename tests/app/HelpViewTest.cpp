@@ -13,7 +13,6 @@
 
 #include "AppUnderTest.h"
 #include "TempFolder.h"
-#include "app/BaseDialog.h"
 #include "app/HelpView.h"
 #include "app/KOVApp.h"
 #include "app/SettingsDialogs.h"
@@ -22,6 +21,7 @@
 #include "platform/gui/CommandRegistry.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Settings.h"
+#include "ui/BaseDialog.h"
 #include "view/KOVView.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST_F(Keypad, ALayerChosenWhileTheWallLengthPaneIsOpenGoesToTheSelectedWallOnly
   for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}}) region->AddVertex(x, y);
   view->SetCurrentRegion(region);
   QWidget wallLength;
-  view->m_pWallLengthDlg = &wallLength;
+  view->m_panes.wallLength = &wallLength;
   wallLength.show();
   pane->RefillLayers();
   auto* combo = pane->findChild<QComboBox*>("1035");

@@ -17,12 +17,12 @@
 
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
-#include "app/BaseDialog.h"
 #include "app/DocManager.h"
 #include "app/KOVApp.h"
 #include "app/SettingsDialogs.h"
 #include "model/KOVDoc.h"
 #include "platform/gui/Settings.h"
+#include "ui/BaseDialog.h"
 
 namespace {
 

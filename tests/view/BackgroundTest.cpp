@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "AppUnderTest.h"
+#include "FakeViewShell.h"
 #include "RecordingDrawingContext.h"
 #include "platform/gui/QtDrawingContext.h"
 #include "view/KOVView.h"
@@ -209,10 +209,9 @@ TEST_F(BackgroundStations, PenAndLabelByKind) {
 }
 
 TEST_F(BackgroundStations, OccupiedStationOnTheLightBackgroundTakesPenNine) {
-  AppUnderTest env;
-  env.app = std::make_unique<CKOVApp>();
-  env.app->m_BackGroundBlack = 0;
-  CKOVView light(&doc, env.app.get());
+  FakeViewShell shell;
+  shell.settings.m_BackGroundBlack = 0;
+  CKOVView light(&doc, &shell);
   light.resize(kWidth, kHeight);
   AddStation("S1", 0, 0);
   doc.m_strSetupStation = "S1";

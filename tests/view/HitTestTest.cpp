@@ -27,7 +27,7 @@ class HitTest : public ::testing::Test {
     return AddRectangularRoom(doc, x0, y0, x1, y1, Turn::counterClockwise, floor);
   }
   static ScreenPoint At(double x, double y) { return ScreenPoint{int(200 + 10 * x), int(150 - 10 * y)}; }
-  void CursorAt(double x, double y) { view.m_cursor = At(x, y); }
+  void CursorAt(double x, double y) { view.m_nav.cursor = At(x, y); }
 
   ScriptedPrompts prompts;
   CKOVDoc doc;
@@ -37,13 +37,13 @@ class HitTest : public ::testing::Test {
 TEST_F(HitTest, ACursorOnASharedWallFindsTheFirstRoom) {
   CRegion* first = AddRoom(0, 0, 4, 4);
   CRegion* second = AddRoom(4, 0, 8, 4);
-  view.m_pCurrentRegion = second;
+  view.m_regions.current = second;
   second->m_nSelectedItem = 3;
   first->m_nSelectedItem = 2;
   CursorAt(4, 2);
   EXPECT_EQ(view.FindRoomAtCursorRegion(), first);
-  EXPECT_EQ(view.m_pCurrentRegion, first);
-  EXPECT_EQ(view.m_pPreviousRegion, second);
+  EXPECT_EQ(view.m_regions.current, first);
+  EXPECT_EQ(view.m_regions.previous, second);
   EXPECT_EQ(first->m_nSelectedItem, -1);
 
   double distance = -5;
@@ -64,14 +64,14 @@ TEST_F(HitTest, ReferencedRoomsAreFoundOnlyAtTheStepsThatMatchAgainstThem) {
     bool found;
   };
   for (const Case& c : {Case{0, false}, Case{31, false}, Case{42, true}, Case{47, true}, Case{60, true}}) {
-    view.m_pCurrentRegion = nullptr;
-    view.m_nPromptStep = c.step;
+    view.m_regions.current = nullptr;
+    view.StorePromptDirectly(c.step);
     EXPECT_EQ(view.FindRoomAtCursorRegion(), c.found ? xref : nullptr) << c.step;
     EXPECT_EQ(view.FindRegionAtCursor(0), c.found ? xref : nullptr) << c.step;
   }
-  view.m_nPromptStep = 0;
+  view.StorePromptDirectly(0);
   EXPECT_EQ(view.PickRoomAtCursor(), 1);
-  EXPECT_EQ(view.m_pCurrentRegion, xref);
+  EXPECT_EQ(view.m_regions.current, xref);
 
   // Selecting every room leaves the referenced ones alone.
   CRegion* own = AddRoom(10, 0, 14, 4);
@@ -84,14 +84,14 @@ TEST_F(HitTest, PickRoomPassesOverRoomsAlreadyChosenAndBeamRooms) {
   CRegion* first = AddRoom(0, 0, 4, 4);
   CRegion* second = AddRoom(4, 0, 8, 4);
   CursorAt(4, 2);
-  ASSERT_NE(view.m_pSelectRoomsDlg, nullptr);
-  view.m_pSelectRoomsDlg->m_rooms.Add(first->m_pOwner);
+  ASSERT_NE(view.m_panes.selectRooms, nullptr);
+  view.m_panes.selectRooms->m_rooms.Add(first->m_pOwner);
   EXPECT_EQ(view.PickRoomAtCursor(), 1);
-  EXPECT_EQ(view.m_pCurrentRegion, second);
+  EXPECT_EQ(view.m_regions.current, second);
   second->m_nBeamLink = 1;
-  view.m_pCurrentRegion = nullptr;
+  view.m_regions.current = nullptr;
   EXPECT_EQ(view.PickRoomAtCursor(), 0);
-  EXPECT_EQ(view.m_pCurrentRegion, nullptr);
+  EXPECT_EQ(view.m_regions.current, nullptr);
 }
 
 TEST_F(HitTest, ARoomOutsideTheWindowIsNotFound) {
@@ -99,11 +99,11 @@ TEST_F(HitTest, ARoomOutsideTheWindowIsNotFound) {
   // The cursor lies on the extension of the room's bottom wall.
   CursorAt(10, 0);
   EXPECT_EQ(view.FindRoomAtCursorRegion(), nullptr);
-  EXPECT_EQ(view.m_pCurrentRegion, nullptr);
+  EXPECT_EQ(view.m_regions.current, nullptr);
   EXPECT_EQ(view.IsAnyRegionVisible(), 0);
   // Zoomed out so that the room shows, the same cursor finds it.
   doc.m_dScale = 1;
-  view.m_cursor = {210, 150};
+  view.m_nav.cursor = {210, 150};
   EXPECT_EQ(view.IsAnyRegionVisible(), 1);
   EXPECT_EQ(view.FindRoomAtCursorRegion(), far);
 }
@@ -146,7 +146,7 @@ TEST_F(HitTest, NearestStationStartsAtSevenNines) {
 
 TEST_F(HitTest, NearestVertexFollowsTheAdjustSteps) {
   CRegion* region = AddRoom(0, 0, 4, 4);  // vertices 0..4, the last repeating the first
-  view.m_pCurrentRegion = region;
+  view.m_regions.current = region;
   struct Case {
     double x, y;
     int step, selected, side;
@@ -163,7 +163,7 @@ TEST_F(HitTest, NearestVertexFollowsTheAdjustSteps) {
       {2.1, 0.1, 0, 1, 0},
   };
   for (const Case& c : cases) {
-    view.m_nPromptStep = c.step;
+    view.StorePromptDirectly(c.step);
     CursorAt(c.x, c.y);
     EXPECT_EQ(view.NearestVertex(), c.selected) << c.step;
     EXPECT_EQ(region->m_nSelectedItem, c.selected) << c.step;
@@ -182,12 +182,12 @@ TEST_F(HitTest, NearestVertexOfAnyRoomLooksAtFirstRegionsOnly) {
 TEST_F(HitTest, PlaneWallKeysWalkAcrossRoomsAndRoundToTheFirst) {
   CRegion* first = AddRoom(0, 0, 4, 4);
   CRegion* last = AddRoom(10, 0, 14, 4);
-  view.m_pCurrentRegion = last;
-  view.m_nWalkRoom = 1;
-  view.m_nWalkRegion = 0;
+  view.m_regions.current = last;
+  view.m_capture.walkRoom = 1;
+  view.m_capture.walkRegion = 0;
   last->m_nSelectedItem = 4;
   view.OnKeySelectPlaneWall(VK_RIGHT);
-  EXPECT_EQ(view.m_pCurrentRegion, first);
+  EXPECT_EQ(view.m_regions.current, first);
   EXPECT_EQ(first->m_nSelectedItem, 1);
   EXPECT_EQ(first->m_nState, 1);
   EXPECT_EQ(last->m_nSelectedItem, -1);
@@ -195,7 +195,7 @@ TEST_F(HitTest, PlaneWallKeysWalkAcrossRoomsAndRoundToTheFirst) {
   EXPECT_EQ(first->m_nSelectedItem, 2);
   view.OnKeySelectPlaneWall(VK_LEFT);
   view.OnKeySelectPlaneWall(VK_LEFT);
-  EXPECT_EQ(view.m_pCurrentRegion, last);
+  EXPECT_EQ(view.m_regions.current, last);
   EXPECT_EQ(last->m_nSelectedItem, 4);
   // Enter takes the selected wall as the plane line.
   view.OnKeySelectPlaneWall(0x0D);
@@ -203,7 +203,7 @@ TEST_F(HitTest, PlaneWallKeysWalkAcrossRoomsAndRoundToTheFirst) {
   EXPECT_DOUBLE_EQ(doc.m_pPlaneLine->m_start.y, 4);
   EXPECT_DOUBLE_EQ(doc.m_pPlaneLine->m_end.y, 0);
   EXPECT_EQ(doc.m_pPlaneRegion, last);
-  EXPECT_EQ(view.m_nMode, 0);
+  EXPECT_EQ(view.Mode(), 0);
   EXPECT_EQ(last->m_nSelectedItem, -1);
 }
 
@@ -218,10 +218,10 @@ TEST_F(HitTest, PlanePointsAndTheFailureWhenProjectionsAreMissing) {
   EXPECT_EQ(plane->m_start.mark, 0);
   // In elevation the plan lines are found through their projections, which are missing here.
   doc.m_nDisplayMode = 2;
-  view.m_nMode = 12;
+  view.StoreModeDirectly(12);
   prompts.Expect(kSystemFailedMessage);
   EXPECT_EQ(view.FindNearestPoint(1), nullptr);
-  EXPECT_EQ(view.m_nMode, 0);
+  EXPECT_EQ(view.Mode(), 0);
 }
 
 TEST_F(HitTest, ExtentsBoxes) {
@@ -259,7 +259,7 @@ TEST_F(HitTest, ExtentsBoxes) {
   // 3D: the projected vertices (scale 10, a new drawing's angles) around the window centre.
   doc.ClearRooms();
   doc.ClearStations();
-  view.m_pCurrentRegion = view.m_pPreviousRegion = nullptr;
+  view.m_regions.current = view.m_regions.previous = nullptr;
   AddRegion(*AddEmptyRoom(doc), {{1, 0}});
   view.Get3DExtents(min, max);
   EXPECT_EQ(std::make_pair(min.x, min.y), std::make_pair(208.0, 155.0));

@@ -68,12 +68,12 @@ class Overlay : public ::testing::Test {
 };
 
 TEST_F(Overlay, CrossAtTheCursor) {
-  view.m_nPromptStep = 0;
-  view.m_cursor = ScreenPoint{100, 80};
+  view.StorePromptDirectly(0);
+  view.m_nav.cursor = ScreenPoint{100, 80};
   const QImage image = Draw();
   EXPECT_EQ(PixelsOf(image, Green()), Cross(100, 80));
   EXPECT_EQ(NotBlack(image), 19);
-  EXPECT_EQ(view.m_overlayRect, (ScreenRect{95, 86, 106, 75}));
+  EXPECT_EQ(view.m_paint.overlayRect, (ScreenRect{95, 86, 106, 75}));
 }
 
 TEST_F(Overlay, GridSnapMovesTheCursorToTheNearestMajorGridPoint) {
@@ -84,48 +84,48 @@ TEST_F(Overlay, GridSnapMovesTheCursorToTheNearestMajorGridPoint) {
     ScreenPoint snapped;  // plan (5, -10) and (10, 0)
   };
   for (const Case c : {Case{{274, 226}, {250, 250}}, Case{{275, 126}, {300, 150}}}) {
-    view.m_cursor = c.cursor;
+    view.m_nav.cursor = c.cursor;
     const QImage image = Draw();
-    EXPECT_EQ(view.m_cursor, c.snapped);
+    EXPECT_EQ(view.m_nav.cursor, c.snapped);
     EXPECT_EQ(PixelsOf(image, Green()), Cross(c.snapped.x, c.snapped.y));
   }
 }
 
 TEST_F(Overlay, ZoomWindowShowsACrossUntilTheFirstCornerThenTheRectangle) {
-  view.m_nPromptStep = 4;
-  view.m_cursor = ScreenPoint{100, 80};
-  view.m_anchor = ScreenPoint{-1, -1};
+  view.StorePromptDirectly(4);
+  view.m_nav.cursor = ScreenPoint{100, 80};
+  view.m_nav.anchor = ScreenPoint{-1, -1};
   EXPECT_EQ(PixelsOf(Draw(), Green()), Cross(100, 80));
 
-  view.m_anchor = ScreenPoint{50, 40};
+  view.m_nav.anchor = ScreenPoint{50, 40};
   const QImage image = Draw();
   for (const auto& [x, y] : {std::pair{50, 40}, {100, 40}, {50, 80}, {100, 80}, {75, 40}, {50, 60}})
     EXPECT_EQ(image.pixel(x, y), Rgb(Green())) << x << "," << y;
   EXPECT_EQ(NotBlack(image), 2 * 50 + 2 * 40);
-  EXPECT_EQ(view.m_overlayRect, (ScreenRect{49, 39, 101, 81}));
+  EXPECT_EQ(view.m_paint.overlayRect, (ScreenRect{49, 39, 101, 81}));
 }
 
 TEST_F(Overlay, MeasuringLineDrawsNothingWithinTwoPixelsOfTheEdge) {
-  view.m_nPromptStep = 5;
+  view.StorePromptDirectly(5);
   for (const ScreenPoint cursor :
        {ScreenPoint{1, 100}, ScreenPoint{399, 150}, ScreenPoint{200, 1}, ScreenPoint{200, 299}}) {
-    view.m_cursor = cursor;
+    view.m_nav.cursor = cursor;
     EXPECT_EQ(NotBlack(Draw()), 0) << cursor.x << "," << cursor.y;
-    EXPECT_EQ(view.m_cursor, cursor);
+    EXPECT_EQ(view.m_nav.cursor, cursor);
   }
 }
 
 TEST_F(Overlay, MeasuringLineStartsWhereItEntersTheWindow) {
-  view.m_nPromptStep = 5;
-  view.m_cursor = ScreenPoint{200, 200};
-  view.m_pQueryFirstPoint = std::make_unique<CPrecisionPoint>(0.0, 100.0, 0.0);  // 850 pixels above the top
+  view.StorePromptDirectly(5);
+  view.m_nav.cursor = ScreenPoint{200, 200};
+  view.m_capture.queryFirstPoint = std::make_unique<CPrecisionPoint>(0.0, 100.0, 0.0);  // 850 pixels above the top
   const QImage image = Draw();
-  EXPECT_EQ(view.m_anchor, (ScreenPoint{200, 2}));
+  EXPECT_EQ(view.m_nav.anchor, (ScreenPoint{200, 2}));
   EXPECT_EQ(image.pixel(200, 2), Rgb(Green()));
   EXPECT_EQ(image.pixel(200, 1), qRgb(0, 0, 0));
   EXPECT_EQ(image.pixel(200, 3), qRgb(0, 0, 0));  // dotted
-  EXPECT_EQ(view.m_overlayRect, (ScreenRect{198, 0, 202, 202}));
-  EXPECT_EQ(view.m_cursor, (ScreenPoint{200, 200}));
+  EXPECT_EQ(view.m_paint.overlayRect, (ScreenRect{198, 0, 202, 202}));
+  EXPECT_EQ(view.m_nav.cursor, (ScreenPoint{200, 200}));
 }
 
 struct ArrowCase {
@@ -135,14 +135,14 @@ struct ArrowCase {
 };
 
 TEST_F(Overlay, BearingArrowPointsAlongTheBearingAndGrowsWithTheScale) {
-  view.m_nPromptStep = 22;
-  view.m_pCapturePoint = std::make_unique<CPrecisionPoint>(0.0, 0.0, 0.0);  // window (200, 150)
+  view.StorePromptDirectly(22);
+  view.m_capture.capturePoint = std::make_unique<CPrecisionPoint>(0.0, 0.0, 0.0);  // window (200, 150)
   // 9 pixels long at scale 1 (u = 1.8), 90 pixels at scale 100 (u = 18).
   for (const ArrowCase c : {ArrowCase{1.0, 0.0, {200, 141}}, ArrowCase{1.0, 90.0, {209, 150}},
                             ArrowCase{100.0, 0.0, {200, 60}}, ArrowCase{100.0, 90.0, {290, 150}}}) {
     SCOPED_TRACE(testing::Message() << c.scale << " " << c.bearing);
     doc.m_dScale = c.scale;
-    view.m_dBearing = c.bearing;
+    view.m_capture.bearing = c.bearing;
     const PixelSet pixels = PixelsOf(Draw(), Green());
     ASSERT_TRUE(pixels.count({c.tip.x, c.tip.y}));
     for (const auto& [x, y] : pixels) {
@@ -162,28 +162,28 @@ TEST_F(Overlay, BearingArrowPointsAlongTheBearingAndGrowsWithTheScale) {
     }
   }
   doc.m_dScale = 1.0;
-  view.m_dBearing = 0.0;
+  view.m_capture.bearing = 0.0;
   Draw();
-  EXPECT_EQ(view.m_overlayRect, (ScreenRect{186, 165, 215, 136}));
+  EXPECT_EQ(view.m_paint.overlayRect, (ScreenRect{186, 165, 215, 136}));
 }
 
 TEST_F(Overlay, BearingArrowIsRedWhileABaseBearingIsSet) {
-  view.m_pCurrentRegion = AddRoom(doc, {{0, 0}, {5, 0}});
-  view.m_nPromptStep = 49;
+  view.m_regions.current = AddRoom(doc, {{0, 0}, {5, 0}});
+  view.StorePromptDirectly(49);
   struct Case {
     double baseBearing;
     bool red;
   };
   for (const Case c : {Case{90.0, true}, Case{0.0, false}, Case{359.9999999, false}, Case{1e-6, true}}) {
     SCOPED_TRACE(c.baseBearing);
-    view.m_dBaseBearing = c.baseBearing;
+    view.m_capture.baseBearing = c.baseBearing;
     const QImage image = Draw();
     EXPECT_EQ(PixelsOf(image, Red()).empty(), !c.red);
     EXPECT_EQ(PixelsOf(image, Green()).empty(), c.red);
     // The shaft starts at the region's last vertex, plan (5, 0).
     EXPECT_EQ(image.pixel(250, 140), Rgb(c.red ? Red() : Green()));
   }
-  view.m_pCurrentRegion = nullptr;
+  view.m_regions.current = nullptr;
 }
 
 }  // namespace

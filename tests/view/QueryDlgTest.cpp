@@ -9,9 +9,9 @@
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
-#include "app/BaseDialog.h"
 #include "model/KOVDoc.h"
 #include "platform/gui/Settings.h"
+#include "ui/BaseDialog.h"
 #include "view/KOVView.h"
 #include "view/QueryDlg.h"
 
@@ -29,7 +29,7 @@ class QueryDlgTest : public ::testing::Test {
 
   CQueryDlg* Open() {
     view.OnQueryDistance();
-    return view.m_pQueryDlg.data();
+    return view.m_panes.query.data();
   }
   QAbstractButton* Radio(CQueryDlg* pane, int id) { return qobject_cast<QAbstractButton*>(FindControl(pane, id)); }
   int StoredChoice() { return Settings::Instance().GetInt("Operational Settings", "defaultsnap", -5); }
@@ -60,24 +60,24 @@ TEST_F(QueryDlgTest, EachSnapRadioSetsTheViewsSnapModeAndGripPicking) {
   CQueryDlg* pane = Open();
   ASSERT_NE(pane, nullptr);
   for (const SnapCase& c : kSnapCases) {
-    view.m_bRebuild = false;
+    view.m_paint.rebuild = false;
     Radio(pane, c.radio)->click();
     EXPECT_EQ(pane->m_nSnapChoice, c.choice) << c.radio;
-    EXPECT_EQ(view.m_nSnapMode, c.snapMode) << c.radio;
-    EXPECT_EQ(view.m_bSymbolGripPick, c.gripPick) << c.radio;
-    EXPECT_TRUE(view.m_bRebuild) << c.radio;
+    EXPECT_EQ(view.m_capture.snapMode, c.snapMode) << c.radio;
+    EXPECT_EQ(view.m_capture.symbolGripPick, c.gripPick) << c.radio;
+    EXPECT_TRUE(view.m_paint.rebuild) << c.radio;
   }
 }
 
 TEST_F(QueryDlgTest, InAnEmptyDrawingOnlyNoneChangesTheSnapMode) {
   CQueryDlg* pane = Open();
-  EXPECT_EQ(view.m_nSnapMode, 0);
+  EXPECT_EQ(view.m_capture.snapMode, 0);
   for (const SnapCase& c : kSnapCases) {
-    view.m_nSnapMode = 7;
+    view.m_capture.snapMode = 7;
     Radio(pane, c.radio)->click();
     EXPECT_EQ(pane->m_nSnapChoice, c.choice) << c.radio;
-    EXPECT_EQ(view.m_nSnapMode, c.radio == CQueryDlg::kNoneRadio ? 0 : 7) << c.radio;
-    EXPECT_EQ(view.m_bSymbolGripPick, c.gripPick) << c.radio;
+    EXPECT_EQ(view.m_capture.snapMode, c.radio == CQueryDlg::kNoneRadio ? 0 : 7) << c.radio;
+    EXPECT_EQ(view.m_capture.symbolGripPick, c.gripPick) << c.radio;
   }
 }
 
@@ -86,23 +86,23 @@ TEST_F(QueryDlgTest, TheSnapChoiceIsKeptFromOneQueryToTheNext) {
   // First use: Perpendicular, and the view snaps to perpendicular feet.
   CQueryDlg* pane = Open();
   EXPECT_TRUE(Radio(pane, CQueryDlg::kPerpendicularRadio)->isChecked());
-  EXPECT_EQ(view.m_nSnapMode, 2);
-  EXPECT_EQ(view.m_nMode, 17);
-  EXPECT_EQ(view.m_nPromptStep, 5);
-  EXPECT_TRUE(IsUnsetPoint(*view.m_pQueryFirstPoint));
+  EXPECT_EQ(view.m_capture.snapMode, 2);
+  EXPECT_EQ(view.Mode(), 17);
+  EXPECT_EQ(view.PromptStep(), 5);
+  EXPECT_TRUE(IsUnsetPoint(*view.m_capture.queryFirstPoint));
 
   Radio(pane, CQueryDlg::kVertexRadio)->click();
   pane->reject();
   EXPECT_EQ(StoredChoice(), 0);
   QCoreApplication::sendPostedEvents();
   EXPECT_FALSE(pane->isVisible());
-  EXPECT_EQ(view.m_nMode, 0);
-  EXPECT_EQ(view.m_nPromptStep, 0);
+  EXPECT_EQ(view.Mode(), 0);
+  EXPECT_EQ(view.PromptStep(), 0);
 
-  view.m_nSnapMode = 0;
+  view.m_capture.snapMode = 0;
   pane = Open();
   EXPECT_TRUE(Radio(pane, CQueryDlg::kVertexRadio)->isChecked());
-  EXPECT_EQ(view.m_nSnapMode, 1);
+  EXPECT_EQ(view.m_capture.snapMode, 1);
 }
 
 TEST_F(QueryDlgTest, AStoredValueThatNamesNoChoiceCountsAsAbsent) {
@@ -111,7 +111,7 @@ TEST_F(QueryDlgTest, AStoredValueThatNamesNoChoiceCountsAsAbsent) {
   CQueryDlg* pane = Open();
   EXPECT_EQ(pane->m_nSnapChoice, 1);
   EXPECT_TRUE(Radio(pane, CQueryDlg::kPerpendicularRadio)->isChecked());
-  EXPECT_EQ(view.m_nSnapMode, 2);
+  EXPECT_EQ(view.m_capture.snapMode, 2);
 }
 
 TEST_F(QueryDlgTest, ResultsAreAddedSelectedClearedAndStartEmpty) {
@@ -138,5 +138,5 @@ TEST_F(QueryDlgTest, OpeningAgainWhileOpenKeepsTheModeToGoBackTo) {
   Open();
   pane->reject();
   QCoreApplication::sendPostedEvents();
-  EXPECT_EQ(view.m_nMode, 0);
+  EXPECT_EQ(view.Mode(), 0);
 }

@@ -8,8 +8,8 @@
 
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
-#include "app/BaseDialog.h"
 #include "model/KOVDoc.h"
+#include "ui/BaseDialog.h"
 #include "view/KOVView.h"
 #include "view/SelectRoomsDlg.h"
 
@@ -26,8 +26,8 @@ class SelectRooms : public ::testing::Test {
     tiles->FirstRegion()->m_nGridRegion = 1;
     beam = AddRoom("B");
     beam->FirstRegion()->m_nBeamLink = 1;
-    if (!view.m_pSelectRoomsDlg) view.m_pSelectRoomsDlg = new CSelectRoomsDlg(&view);
-    pane = view.m_pSelectRoomsDlg.data();
+    if (!view.m_panes.selectRooms) view.m_panes.selectRooms = new CSelectRoomsDlg(&view);
+    pane = view.m_panes.selectRooms.data();
   }
 
   CRoom* AddRoom(const std::string& name) {
@@ -37,7 +37,7 @@ class SelectRooms : public ::testing::Test {
     return room;
   }
   void Open(int step) {
-    view.m_nPromptStep = step;
+    view.StorePromptDirectly(step);
     pane->Show();
   }
   void Click(int id) { qobject_cast<QAbstractButton*>(FindControl(pane, id))->click(); }
@@ -117,13 +117,13 @@ TEST_F(SelectRooms, CancelClearsTheMarksAndEndsInReady) {
   SetStates(6);
   pane->reject();
   EXPECT_EQ(States(), (std::vector<int>{0, 6, 6, 0}));
-  EXPECT_EQ(view.m_nMode, 0);
+  EXPECT_EQ(view.Mode(), 0);
   EXPECT_EQ(pane->m_nStartingStep, 0);
   EXPECT_EQ(pane->m_nAddOrRemove, -1);
   EXPECT_TRUE(pane->isVisible());  // the view destroys it
   QCoreApplication::sendPostedEvents();
   EXPECT_FALSE(pane->isVisible());
-  EXPECT_EQ(view.m_nMode, 0);
+  EXPECT_EQ(view.Mode(), 0);
   EXPECT_TRUE(view.m_selectedRooms.IsEmpty());
 }
 
@@ -131,17 +131,17 @@ TEST_F(SelectRooms, SelectionKindsSwitchTheViewBetweenWindowAndTransformModes) {
   Open(53);
   Click(CSelectRoomsDlg::kCrossingRadio);
   EXPECT_EQ(pane->m_nSelectionKind, CSelectRoomsDlg::kByCrossing);
-  EXPECT_EQ(view.m_nMode, 16);
+  EXPECT_EQ(view.Mode(), 16);
   Click(CSelectRoomsDlg::kLinkedRadio);
   EXPECT_EQ(pane->m_nSelectionKind, CSelectRoomsDlg::kLinkedRooms);
-  EXPECT_EQ(view.m_nMode, 10);
+  EXPECT_EQ(view.Mode(), 10);
 
   // Select All follows the kind chosen: by crossing goes back to the window mode.
   Click(CSelectRoomsDlg::kCrossingRadio);
   view.SetMode(10);
   Click(CSelectRoomsDlg::kSelectAllButton);
   EXPECT_EQ(pane->m_nSelectionKind, CSelectRoomsDlg::kByCrossing);
-  EXPECT_EQ(view.m_nMode, 16);
+  EXPECT_EQ(view.Mode(), 16);
 }
 
 TEST(SelectRoomsWithoutView, BehavesAsAPlainDialog) {

@@ -114,11 +114,11 @@ TEST_F(Transform, SetZoomClampsAndKeepsThePlanPointUnderTheCursor) {
   for (const Case& c : {Case{25, 25}, Case{5000, 1000}, Case{0.001, 0.01}, Case{kInf, 1000}, Case{-3, 0.01}}) {
     doc.m_dScale = 10;
     SetPan(13, -7);
-    view.m_cursor = {120, 80};
-    const CPrecisionPoint before = ToWorld(view.m_cursor);
+    view.m_nav.cursor = {120, 80};
+    const CPrecisionPoint before = ToWorld(view.m_nav.cursor);
     view.SetZoom(c.requested);
     EXPECT_DOUBLE_EQ(doc.m_dScale, c.expected) << c.requested;
-    const CPrecisionPoint after = ToWorld(view.m_cursor);
+    const CPrecisionPoint after = ToWorld(view.m_nav.cursor);
     EXPECT_NEAR(after.x, before.x, 1e-9);
     EXPECT_NEAR(after.y, before.y, 1e-9);
   }
@@ -168,23 +168,23 @@ TEST_F(Transform, KeyboardPanStepsTwoThenThirty) {
   };
   for (const Case& c : cases) {
     SetPan(0, 0);
-    view.m_bMarkerPick = true;
+    view.m_capture.markerPick = true;
     EXPECT_TRUE(view.PanByKey(c.key, c.flags));
     EXPECT_EQ(PanX(), c.dx) << c.key;
     EXPECT_EQ(PanY(), c.dy) << c.key;
-    EXPECT_FALSE(view.m_bMarkerPick);
+    EXPECT_FALSE(view.m_capture.markerPick);
   }
   SetPan(0, 0);
   EXPECT_FALSE(view.PanByKey('A', 0));
   EXPECT_EQ(PanX(), 0);
 
   // While panning with the mouse the cursor moves with the plan, and stays inside the window.
-  view.m_bPanFlag = true;
-  view.m_cursor = {390, 5};
+  view.m_nav.panFlag = true;
+  view.m_nav.cursor = {390, 5};
   view.PanByKey(VK_NEXT, 16000);
-  EXPECT_EQ(view.m_cursor, (ScreenPoint{400, 5}));
+  EXPECT_EQ(view.m_nav.cursor, (ScreenPoint{400, 5}));
   view.PanByKey(VK_HOME, 16000);
-  EXPECT_EQ(view.m_cursor, (ScreenPoint{400, 0}));
+  EXPECT_EQ(view.m_nav.cursor, (ScreenPoint{400, 0}));
 }
 
 TEST_F(Transform, ZoomToExtentsOfADrawingAndOfAnEmptyPlan) {
@@ -193,7 +193,7 @@ TEST_F(Transform, ZoomToExtentsOfADrawingAndOfAnEmptyPlan) {
   EXPECT_DOUBLE_EQ(doc.m_dScale, 64.125);
   EXPECT_EQ(PanX(), 3);
   EXPECT_EQ(PanY(), 5);
-  EXPECT_EQ(view.m_zoomHistory.GetSize(), 1);
+  EXPECT_EQ(view.m_nav.zoomHistory.GetSize(), 1);
 
   // A 4 x 4 room: its centre lands 3 pixels left of and 5 above the window centre.
   AddRoom(0, 0, 4, 4);
@@ -217,7 +217,7 @@ TEST_F(Transform, ZoomToExtentsOfADrawingAndOfAnEmptyPlan) {
 TEST_F(Transform, ZoomToAWallFitsEvenTinyWallsWithoutOverflow) {
   // Half a metre: 0.9 * 390 / 0.5.
   AddRoom({{0, 0}, {0.5, 0}});
-  view.m_cursor = ToScreen(0.25, 0);
+  view.m_nav.cursor = ToScreen(0.25, 0);
   view.OnViewZoomToFitWall();
   EXPECT_DOUBLE_EQ(doc.m_dScale, 702);
   EXPECT_EQ(PanX(), 178);
@@ -225,11 +225,11 @@ TEST_F(Transform, ZoomToAWallFitsEvenTinyWallsWithoutOverflow) {
 
   // A wall of 1e-9 at x = 5: the scale is finite, the pan saturates instead of overflowing.
   doc.ClearRooms();
-  view.m_pCurrentRegion = view.m_pPreviousRegion = nullptr;
+  view.m_regions.current = view.m_regions.previous = nullptr;
   doc.m_dScale = 10;
   SetPan(0, 0);
   AddRoom({{5, 0}, {5 + 1e-9, 0}});
-  view.m_cursor = ToScreen(5, 0);
+  view.m_nav.cursor = ToScreen(5, 0);
   view.ZoomTo(4);
   EXPECT_TRUE(std::isfinite(doc.m_dScale));
   EXPECT_GT(doc.m_dScale, 1e11);
@@ -265,9 +265,9 @@ TEST_F(Transform, PreviousWalksBackAndStopsAtTheOldest) {
   EXPECT_EQ(doc.m_dScale, 10);
 
   view.PushScreenView();  // plan (-20, 15)-(20, -15)
-  ASSERT_EQ(view.m_zoomHistory.GetSize(), 1);
-  EXPECT_DOUBLE_EQ(view.m_zoomHistory.GetAt(0)->m_pFirst->x, -20);
-  EXPECT_DOUBLE_EQ(view.m_zoomHistory.GetAt(0)->m_pSecond->y, -15);
+  ASSERT_EQ(view.m_nav.zoomHistory.GetSize(), 1);
+  EXPECT_DOUBLE_EQ(view.m_nav.zoomHistory.GetAt(0)->m_pFirst->x, -20);
+  EXPECT_DOUBLE_EQ(view.m_nav.zoomHistory.GetAt(0)->m_pSecond->y, -15);
   doc.m_dScale = 50;
   view.PushScreenView();
   doc.m_dScale = 80;
@@ -275,37 +275,42 @@ TEST_F(Transform, PreviousWalksBackAndStopsAtTheOldest) {
 
   // Each step drops the newest window and fits the one before it (0.9 of the fit).
   view.OnViewZoomPrevious();
-  EXPECT_EQ(view.m_zoomHistory.GetSize(), 2);
+  EXPECT_EQ(view.m_nav.zoomHistory.GetSize(), 2);
   EXPECT_NEAR(doc.m_dScale, 0.9 * 50 * 285 / 300, 0.5);
   view.OnViewZoomPrevious();
-  EXPECT_EQ(view.m_zoomHistory.GetSize(), 1);
+  EXPECT_EQ(view.m_nav.zoomHistory.GetSize(), 1);
   EXPECT_NEAR(doc.m_dScale, 0.9 * 10 * 285 / 300, 0.1);
   // The oldest stays and is used again.
   view.OnViewZoomPrevious();
-  EXPECT_EQ(view.m_zoomHistory.GetSize(), 1);
+  EXPECT_EQ(view.m_nav.zoomHistory.GetSize(), 1);
   EXPECT_NEAR(doc.m_dScale, 0.9 * 10 * 285 / 300, 0.1);
 }
 
 TEST_F(Transform, ZoomWindowZoomsOnTheSecondClickAndReturnsToTheWork) {
   view.OnViewZoomToWindow();
-  EXPECT_EQ(view.m_nMode, 16);
-  EXPECT_EQ(view.m_nPromptStep, 4);
-  view.ZoomWindowClick({100, 75});
-  EXPECT_EQ(view.m_anchor, (ScreenPoint{100, 75}));
+  EXPECT_EQ(view.Mode(), 16);
+  EXPECT_EQ(view.PromptStep(), 4);
+  // The corners are taken as the button is released.
+  const auto click = [this](ScreenPoint at) {
+    view.OnLButtonDown(MK_LBUTTON, at, std::chrono::steady_clock::now());
+    view.OnLButtonUp(0, at);
+  };
+  click({100, 75});
+  EXPECT_EQ(view.m_nav.anchor, (ScreenPoint{100, 75}));
   EXPECT_EQ(doc.m_dScale, 10);
   // Plan (-10, 7.5)-(10, -7.5): 0.9 * min(390/20, 285/15).
-  view.ZoomWindowClick({300, 225});
+  click({300, 225});
   EXPECT_DOUBLE_EQ(doc.m_dScale, 17.1);
-  EXPECT_EQ(view.m_anchor.x, -1);
-  EXPECT_EQ(view.m_nMode, 0);
-  EXPECT_EQ(view.m_zoomHistory.GetSize(), 1);
+  EXPECT_EQ(view.m_nav.anchor.x, -1);
+  EXPECT_EQ(view.Mode(), 0);
+  EXPECT_EQ(view.m_nav.zoomHistory.GetSize(), 1);
 }
 
 TEST_F(Transform, RealtimeZoomFollowsTheDragAndEscEndsIt) {
   doc.m_dScale = 15;
   view.OnZoomMode();
-  EXPECT_EQ(view.m_nMode, 14);
-  EXPECT_EQ(view.m_nPromptStep, 2);
+  EXPECT_EQ(view.Mode(), 14);
+  EXPECT_EQ(view.PromptStep(), 2);
   EXPECT_TRUE(view.ZoomPanMouseMove(MK_LBUTTON, {200, 200}));
   // Up by 150 pixels: 15 + 150 / 10 * (15 / 15).
   EXPECT_TRUE(view.ZoomPanDrag(MK_LBUTTON, {200, 50}));
@@ -318,17 +323,17 @@ TEST_F(Transform, RealtimeZoomFollowsTheDragAndEscEndsIt) {
 
   EXPECT_FALSE(view.ZoomPanKey(VK_LEFT));
   EXPECT_TRUE(view.ZoomPanKey(0x1B));
-  EXPECT_EQ(view.m_nMode, 0);
-  EXPECT_EQ(view.m_zoomHistory.GetSize(), 1);
+  EXPECT_EQ(view.Mode(), 0);
+  EXPECT_EQ(view.m_nav.zoomHistory.GetSize(), 1);
 }
 
 TEST_F(Transform, DragPanMovesThePlanWithTheMouse) {
-  view.m_bPanFlag = true;
-  view.m_cursor = {100, 100};
+  view.m_nav.panFlag = true;
+  view.m_nav.cursor = {100, 100};
   view.DragPan(MK_LBUTTON, {110, 95});
   EXPECT_EQ(PanX(), -10);
   EXPECT_EQ(PanY(), 5);
-  EXPECT_EQ(view.m_cursor, (ScreenPoint{110, 95}));
+  EXPECT_EQ(view.m_nav.cursor, (ScreenPoint{110, 95}));
   EXPECT_FALSE(doc.IsModified());
 }
 
@@ -346,7 +351,7 @@ TEST_F(Transform, GridSnapRoundsHalvesAwayFromZero) {
 
   doc.m_bGridSnap = 1;
   doc.m_dMajorGrid = 5;
-  view.m_cursor = ToScreen(7.4, -7.6);
+  view.m_nav.cursor = ToScreen(7.4, -7.6);
   CPrecisionPoint p;
   view.GetSnappedCursorPoint(p);
   EXPECT_DOUBLE_EQ(p.x, 5);
@@ -362,9 +367,9 @@ TEST_F(Transform, GridSnapRoundsHalvesAwayFromZero) {
 }
 
 TEST_F(Transform, SnapModesLeaveThePointWhenThereIsNothingToSnapTo) {
-  view.m_cursor = ToScreen(1.3, 2.1);
+  view.m_nav.cursor = ToScreen(1.3, 2.1);
   for (int mode : {1, 2, 3}) {
-    view.m_nSnapMode = mode;
+    view.m_capture.snapMode = mode;
     CPrecisionPoint p;
     view.GetSnappedCursorPoint(p);
     EXPECT_DOUBLE_EQ(p.x, 1.3) << mode;
@@ -377,7 +382,7 @@ TEST_F(Transform, SnapModesLeaveThePointWhenThereIsNothingToSnapTo) {
   };
   // Vertex snap: the nearest corner; perpendicular snap: the foot on the nearest wall.
   for (const Case& c : {Case{1, 0, 4}, Case{2, 0, 2.1}, Case{0, 1.3, 2.1}}) {
-    view.m_nSnapMode = c.mode;
+    view.m_capture.snapMode = c.mode;
     CPrecisionPoint p;
     view.GetSnappedCursorPoint(p);
     EXPECT_DOUBLE_EQ(p.x, c.x) << c.mode;
@@ -387,15 +392,15 @@ TEST_F(Transform, SnapModesLeaveThePointWhenThereIsNothingToSnapTo) {
 
 TEST_F(Transform, CentringPutsTheCapturePointOnTheWindowCentre) {
   CRegion* region = AddRoom({{1, 1}, {3.33, -2.71}});
-  view.m_pCurrentRegion = region;
-  view.m_nWindowWidth = 400;
-  view.m_nWindowHeight = 300;
+  view.m_regions.current = region;
+  view.m_paint.windowWidth = 400;
+  view.m_paint.windowHeight = 300;
   SetPan(7, 9);
   doc.SetModifiedFlag(false);
-  view.m_nPromptStep = 49;  // walls forward: the last vertex
+  view.StorePromptDirectly(49);  // walls forward: the last vertex
   view.CenterOnCapturePoint();
   EXPECT_EQ(ToScreen(3.33, -2.71), (ScreenPoint{200, 150}));
-  view.m_nPromptStep = 50;
+  view.StorePromptDirectly(50);
   view.CenterOnCapturePoint();
   EXPECT_EQ(ToScreen(1, 1), (ScreenPoint{200, 150}));
   EXPECT_TRUE(doc.IsModified());

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AppUnderTest.h"
+#include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "RecordingDrawingContext.h"
 #include "model/Geometry.h"
@@ -65,12 +65,12 @@ TEST_F(View3D, CurrentRegionNeedsThreeVertices) {
   };
   // Three vertices: two walls (floor and ceiling edge each) and three vertical edges.
   for (const Case& c : {Case{{{0, 0}, {5, 0}}, 0}, Case{{{0, 0}, {5, 0}, {5, 5}}, 7}}) {
-    view.m_pCurrentRegion = AddRegionWithCeiling(*room, c.vertices, false);
+    view.m_regions.current = AddRegionWithCeiling(*room, c.vertices, false);
     RecordingDrawingContext dc;
     view.Draw3DWireframe(dc);
     EXPECT_EQ(dc.CallsStartingWith("LineTo ").size(), static_cast<size_t>(c.lines));
   }
-  view.m_pCurrentRegion = nullptr;
+  view.m_regions.current = nullptr;
 }
 
 TEST_F(View3D, StaticLayerDrawsEveryRoomButStairRoomsWhileSymbolsAreHidden) {
@@ -97,15 +97,14 @@ TEST_F(View3D, StaticLayerDrawsEveryRoomButStairRoomsWhileSymbolsAreHidden) {
 }
 
 TEST(View3DColours, WireframeIsInTheForegroundColourOfEitherScheme) {
-  AppUnderTest env;
-  env.app = std::make_unique<CKOVApp>();
+  FakeViewShell shell;
   for (const int dark : {1, 0}) {
     SCOPED_TRACE(dark);
-    env.app->m_BackGroundBlack = dark;
+    shell.settings.m_BackGroundBlack = dark;
     CKOVDoc doc;
     doc.m_pPanPoint = std::make_unique<CPrecisionPoint>();
     doc.m_nDisplayMode = 3;
-    CKOVView view(&doc, env.app.get());
+    CKOVView view(&doc, &shell);
     view.resize(kWidth, kHeight);
     CRegion* region = AddRegionWithCeiling(*AddEmptyRoom(doc, "Ground"), kTriangle);
     const Color background = view.Colours()[15];
@@ -117,7 +116,7 @@ TEST(View3DColours, WireframeIsInTheForegroundColourOfEitherScheme) {
       {
         QtDrawingContext dc(image);
         if (currentRegion) {
-          view.m_pCurrentRegion = region;
+          view.m_regions.current = region;
           view.Draw3DWireframe(dc);
         } else {
           view.DrawStatic3D(dc);
@@ -133,7 +132,7 @@ TEST(View3DColours, WireframeIsInTheForegroundColourOfEitherScheme) {
         }
       EXPECT_GT(drawn, 100);
     }
-    view.m_pCurrentRegion = nullptr;
+    view.m_regions.current = nullptr;
   }
 }
 

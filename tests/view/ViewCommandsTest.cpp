@@ -54,7 +54,7 @@ TEST_F(ViewCommands, PlanBringsBackThePlanViewThat3DSavedForThisDrawing) {
   view.OnView3D();
   EXPECT_EQ(doc.m_nDisplayMode, 3);
   EXPECT_EQ(doc.m_nPreviousDisplayMode, 3);
-  EXPECT_EQ(view.m_nMode, 1);
+  EXPECT_EQ(view.Mode(), 1);
 
   // A second 3D keeps the plan view saved by the first.
   SetView(33.0, 1.0, 1.0);
@@ -64,7 +64,7 @@ TEST_F(ViewCommands, PlanBringsBackThePlanViewThat3DSavedForThisDrawing) {
   ExpectView(20.0, 5.0, 6.0);
   EXPECT_EQ(doc.m_nDisplayMode, 1);
   EXPECT_EQ(doc.m_nPreviousDisplayMode, 1);
-  EXPECT_EQ(view.m_nMode, 0);
+  EXPECT_EQ(view.Mode(), 0);
   EXPECT_TRUE(doc.IsModified());
 
   // Plan while the plan is shown goes back to the saved view again.
@@ -95,11 +95,11 @@ TEST_F(ViewCommands, HideSymbolsTogglesTheFlagAndRebuildsThePlan) {
   for (const Case& c : {Case{&CKOVView::OnHideSymbols, false}, Case{&CKOVView::OnToggleSymbols, true}}) {
     for (int expected : {1, 0}) {
       doc.SetModifiedFlag(false);
-      view.m_bRebuild = false;
+      view.m_paint.rebuild = false;
       (view.*c.command)();
       EXPECT_EQ(doc.m_bHideSymbols, expected);
-      EXPECT_EQ(view.m_bHideSymbolsNow, expected == 1);
-      EXPECT_TRUE(view.m_bRebuild);
+      EXPECT_EQ(view.SymbolsHidden(), expected == 1);
+      EXPECT_TRUE(view.m_paint.rebuild);
       EXPECT_EQ(doc.IsModified(), c.marksModified);
     }
   }
@@ -115,12 +115,13 @@ TEST_F(ViewCommands, CoordinatesInMetresFollowTheGridWhenSnapping) {
 
 TEST_F(ViewCommands, MouseMoveRecordsThePlanPointOnlyWhenNoStepIsActive) {
   SetView(10.0, 0.0, 0.0);
-  view.OnMouseMove(0, ScreenPoint{230, 100});
+  // The cursor follows the mouse while the button is held.
+  view.OnMouseMove(MK_LBUTTON, ScreenPoint{230, 100});
   EXPECT_NEAR(doc.m_lastClick.x, 3.0, 1e-9);
   EXPECT_NEAR(doc.m_lastClick.y, 5.0, 1e-9);
 
-  view.m_nPromptStep = 49;
-  view.OnMouseMove(0, ScreenPoint{250, 150});
+  view.StorePromptDirectly(49);
+  view.OnMouseMove(MK_LBUTTON, ScreenPoint{250, 150});
   EXPECT_NEAR(doc.m_lastClick.x, 3.0, 1e-9);
   EXPECT_NEAR(doc.m_lastClick.y, 5.0, 1e-9);
 }
@@ -130,10 +131,10 @@ TEST_F(ViewCommands, PanesAreDeletedOnceWhetherOpenOrClosedWhenTheViewGoes) {
   for (bool closeFirst : {false, true}) {
     auto* owner = new CKOVView(&doc, nullptr);
     owner->OnQueryDistance();
-    if (!owner->m_pSelectRoomsDlg) owner->m_pSelectRoomsDlg = new CSelectRoomsDlg(owner);
-    owner->m_pSelectRoomsDlg->Show();
-    QPointer<CQueryDlg> query = owner->m_pQueryDlg.data();
-    QPointer<CSelectRoomsDlg> select = owner->m_pSelectRoomsDlg.data();
+    if (!owner->m_panes.selectRooms) owner->m_panes.selectRooms = new CSelectRoomsDlg(owner);
+    owner->m_panes.selectRooms->Show();
+    QPointer<CQueryDlg> query = owner->m_panes.query.data();
+    QPointer<CSelectRoomsDlg> select = owner->m_panes.selectRooms.data();
     ASSERT_TRUE(query && select);
     if (closeFirst) {
       query->reject();

@@ -76,9 +76,9 @@ TEST_F(ViewPaint, ChangingTheCurrentRegionPatchesTheStaticLayer) {
   CRegion* a = AddRoom(-15, -10, -5, -2);
   CRegion* b = AddRoom(0, 0, 10, 5);
   Start();
-  ASSERT_EQ(view->m_pCurrentRegion, a);
-  view->m_pPreviousRegion = a;
-  view->m_pCurrentRegion = b;
+  ASSERT_EQ(view->m_regions.current, a);
+  view->m_regions.previous = a;
+  view->m_regions.current = b;
   view->ShowSelectionAndRedrawRegion();
   view->OnDraw();
   // A goes back into the static layer; B leaves it and shows only in the composite.
@@ -102,26 +102,26 @@ TEST_F(ViewPaint, RecompositeRedrawsTheCurrentRegionOnly) {
 
 TEST_F(ViewPaint, OverlayRepaintRestoresOnlyTheOverlayRectangleUnlessTheUserClicked) {
   Start();
-  view->m_cursor = ScreenPoint{100, 250};
+  view->m_nav.cursor = ScreenPoint{100, 250};
   view->RepaintOverlay();
   view->OnDraw();
   // The cursor cross (pen 2, entry 7) is drawn straight on the window.
   EXPECT_EQ(Window(103, 250), Entry(Colours(), 7));
   // Moving the cursor restores the rectangle the last overlay covered: pretend it covered
   // nothing, and the old cross stays.
-  view->m_cursor = ScreenPoint{300, 60};
-  view->m_overlayRect = ScreenRect{0, 1, 1, 0};
+  view->m_nav.cursor = ScreenPoint{300, 60};
+  view->m_paint.overlayRect = ScreenRect{0, 1, 1, 0};
   view->RepaintOverlay();
   view->OnDraw();
   EXPECT_EQ(Window(103, 250), Entry(Colours(), 7));
   EXPECT_EQ(Window(303, 60), Entry(Colours(), 7));
   // A click between two overlay repaints makes the next one copy the whole composite.
-  view->m_overlayRect = ScreenRect{0, 1, 1, 0};
-  view->m_bLeftClickSeen = true;
+  view->m_paint.overlayRect = ScreenRect{0, 1, 1, 0};
+  view->m_paint.leftClickSeen = true;
   view->RepaintOverlay();
   view->OnDraw();
   EXPECT_EQ(Window(103, 250), Entry(Colours(), 15));
-  EXPECT_FALSE(view->m_bLeftClickSeen);
+  EXPECT_FALSE(view->m_paint.leftClickSeen);
 }
 
 TEST_F(ViewPaint, AResizeMakesTheLayersAgainAndRebuilds) {
@@ -164,13 +164,13 @@ TEST_F(ViewPaint, TheCurrentRegionShowsRadiusFiveVertexMarks) {
 
 TEST_F(ViewPaint, ABackupTickDuringACaptureStepRunsAfterTheStep) {
   Start();
-  view->m_nDeferredBackupTicks = 2;
-  view->m_nPromptStep = 49;
+  view->m_paint.deferredBackupTicks = 2;
+  view->StorePromptDirectly(49);
   view->OnDraw();
-  EXPECT_EQ(view->m_nDeferredBackupTicks, 2);
-  view->m_nPromptStep = 0;
+  EXPECT_EQ(view->m_paint.deferredBackupTicks, 2);
+  view->StorePromptDirectly(0);
   view->OnDraw();
-  EXPECT_EQ(view->m_nDeferredBackupTicks, 0);
+  EXPECT_EQ(view->m_paint.deferredBackupTicks, 0);
 }
 
 }  // namespace

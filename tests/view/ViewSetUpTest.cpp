@@ -62,14 +62,14 @@ TEST_F(ViewSetUp, ASecondSetUpOfTheSameDrawingKeepsTheViewAndTheLayers) {
   ASSERT_TRUE(Start());
   NewDrawing();
   Doc().m_layers.DeleteAt(0);
-  View().m_nSnapMode = 2;
+  View().m_capture.snapMode = 2;
   View().OnInitialUpdate();
   EXPECT_EQ(Doc().m_layers.GetSize(), 11);
-  EXPECT_EQ(View().m_nSnapMode, 2);
+  EXPECT_EQ(View().m_capture.snapMode, 2);
   // The cursor is put at the window's centre only while it has no place yet.
-  View().m_cursor = ScreenPoint{7, 9};
+  View().m_nav.cursor = ScreenPoint{7, 9};
   View().OnInitialUpdate();
-  EXPECT_EQ(View().m_cursor, (ScreenPoint{7, 9}));
+  EXPECT_EQ(View().m_nav.cursor, (ScreenPoint{7, 9}));
 }
 
 TEST_F(ViewSetUp, ANewDrawingStartsFromTheTemplateWhenTheSettingsAskForIt) {
@@ -81,7 +81,7 @@ TEST_F(ViewSetUp, ANewDrawingStartsFromTheTemplateWhenTheSettingsAskForIt) {
   NewDrawing();
   ASSERT_EQ(Doc().m_rooms.GetSize(), 1);
   EXPECT_EQ(Doc().m_rooms.GetAt(0)->m_strName, "Lounge");
-  EXPECT_EQ(View().m_pCurrentRegion, Doc().m_rooms.GetAt(0)->FirstRegion());
+  EXPECT_EQ(View().m_regions.current, Doc().m_rooms.GetAt(0)->FirstRegion());
 
   // A template that is not there: the message, and the drawing stays empty.
   app->m_TemplatePath = QString::fromStdString(temp.Path("gone.kov"));
@@ -96,5 +96,5 @@ TEST_F(ViewSetUp, ANewDrawingStartsFromTheTemplateWhenTheSettingsAskForIt) {
   prompts.ExpectAny();
   NewDrawing();
   EXPECT_EQ(Doc().m_rooms.GetSize(), 0);
-  EXPECT_EQ(View().m_pCurrentRegion, nullptr);
+  EXPECT_EQ(View().m_regions.current, nullptr);
 }

@@ -50,6 +50,10 @@ class CUnits {
 double CStringToDouble(std::string_view text);
 double CStringToDouble(const QString& text);
 
+// Decimal degrees as dd.mmss: whole degrees, then minutes and seconds as the fraction; 60
+// seconds (within 0.00001) carry into the minutes and 60 minutes into the degrees.
+double DecimalToDms(double degrees);
+
 // True when the whole text (blanks around it allowed) is one finite number; the number in `value`.
 bool ParseNumber(std::string_view text, double& value);
 
@@ -63,8 +67,6 @@ class CUnitsDlg : public QDialog {
 
   // Opens on the given unit system and smallest fraction (the application's settings).
   CUnitsDlg(int unitsOfMeasure, int smallestFraction, QWidget* parent = nullptr);
-  // Opens on the running application's settings.
-  explicit CUnitsDlg(QWidget* parent = nullptr);
 
   QComboBox* UnitsCombo() const { return m_pUnits; }
   QComboBox* FractionCombo() const { return m_pFraction; }

@@ -1,4 +1,4 @@
-#include "app/SharedControls.h"
+#include "ui/SharedControls.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "app/BaseDialog.h"
+#include "ui/BaseDialog.h"
 
 // --- CEAdvButton ----------------------------------------------------------------------------
 

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <cmath>
 
-#include "app/Units.h"
+#include "ui/Units.h"
 
 namespace {
 

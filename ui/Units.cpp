@@ -1,4 +1,4 @@
-#include "app/Units.h"
+#include "ui/Units.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -10,10 +10,9 @@
 #include <cmath>
 #include <optional>
 
-#include "app/BaseDialog.h"
-#include "app/KOVApp.h"
 #include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
+#include "ui/BaseDialog.h"
 
 namespace {
 
@@ -173,11 +172,23 @@ bool ParseNumber(std::string_view text, double& value) {
   return true;
 }
 
-// --- CUnitsDlg -----------------------------------------------------------------------------
+double DecimalToDms(double degrees) {
+  double whole = std::trunc(degrees);
+  const double minutesExact = (degrees - whole) * 60.0;
+  double minutes = std::trunc(minutesExact);
+  double seconds = (minutesExact - minutes) * 60.0;
+  if (std::fabs(seconds - 60.0) < 0.00001) {
+    seconds = 0.0;
+    minutes += 1.0;
+  }
+  if (minutes >= 60.0) {
+    minutes -= 60.0;
+    whole += 1.0;
+  }
+  return whole + minutes / 100.0 + seconds / 10000.0;
+}
 
-CUnitsDlg::CUnitsDlg(QWidget* parent)
-    : CUnitsDlg(GetApp() != nullptr ? GetApp()->m_UnitsOfMeasure : 0,
-                GetApp() != nullptr ? GetApp()->m_SmallestFraction : 0, parent) {}
+// --- CUnitsDlg -----------------------------------------------------------------------------
 
 CUnitsDlg::CUnitsDlg(int unitsOfMeasure, int smallestFraction, QWidget* parent) : QDialog(parent) {
   setWindowTitle("Measuring Units");

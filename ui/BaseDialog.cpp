@@ -1,11 +1,23 @@
-#include "app/BaseDialog.h"
+#include "ui/BaseDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
-#include "view/KOVView.h"
+
+namespace {
+QPointer<QWidget> g_activeDialog;
+}
+
+QWidget* ActiveModelessDialog() {
+  return g_activeDialog.data();
+}
+
+void SetActiveModelessDialog(QWidget* dialog) {
+  g_activeDialog = dialog;
+}
 
 void SetControlId(QWidget* control, int id) {
   if (control != nullptr) control->setObjectName(QString::number(id));
@@ -33,16 +45,15 @@ CBaseDialog::~CBaseDialog() {
   // The children go after this body has run; their focus leaving must not activate us again.
   disconnect(qApp, &QApplication::focusChanged, this, &CBaseDialog::OnFocusChanged);
   // Whichever dialog was the active one: the keypad has nowhere to type until another activates.
-  if (CKOVView* view = GetMainView()) view->SetActiveDialog(nullptr);
+  SetActiveModelessDialog(nullptr);
 }
 
 bool CBaseDialog::IsActiveDialog() const {
-  const CKOVView* view = GetMainView();
-  return view != nullptr && view->ActiveDialog() == this;
+  return ActiveModelessDialog() == this;
 }
 
 void CBaseDialog::OnActivate() {
-  if (CKOVView* view = GetMainView()) view->SetActiveDialog(this);
+  SetActiveModelessDialog(this);
 }
 
 void CBaseDialog::OnFocusChanged(QWidget*, QWidget* now) {
@@ -71,7 +82,14 @@ bool CBaseDialog::PreTranslateMessage(int message, std::uintptr_t wParam, std::i
   return false;
 }
 
-std::intptr_t CBaseDialog::OnMessage(int, std::uintptr_t, std::intptr_t, bool& handled) {
+std::intptr_t CBaseDialog::OnMessage(int message, std::uintptr_t, std::intptr_t, bool& handled) {
+  // The docking pane's close button and the keypad's Escape close the dialog as its close box
+  // would: through its cancel, which reports the closing to the view. (By the time the message
+  // arrives the pane may already be hidden, so a widget close would do nothing.)
+  if (message == WM_CLOSE) {
+    reject();
+    return 0;
+  }
   handled = false;
   return 0;
 }
@@ -131,8 +149,20 @@ void CBaseDialog::InsertChar(QLineEdit* edit, int character) {
 }
 
 void CBaseDialog::RestoreFocus() {
+  QWidget* from = nullptr;
   if (m_nRememberedId >= 0) {
-    if (QWidget* control = FindControl(this, m_nRememberedId)) control->setFocus(Qt::OtherFocusReason);
+    if (QWidget* control = FindControl(this, m_nRememberedId)) {
+      control->setFocus(Qt::OtherFocusReason);
+      from = control;
+    }
   }
-  focusNextChild();
+  if (from == nullptr) from = focusWidget() != nullptr && isAncestorOf(focusWidget()) ? focusWidget() : this;
+  // The next control of this dialog: a pane docked in the frame shares the frame's tab chain,
+  // and Tab on the keypad must not carry the focus out of the pane.
+  for (QWidget* w = from->nextInFocusChain(); w != nullptr && w != from; w = w->nextInFocusChain()) {
+    if (isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus) != 0) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
 }

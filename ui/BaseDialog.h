@@ -22,6 +22,11 @@ int ControlId(const QWidget* control);
 // The descendant of `parent` with the id, or null.
 QWidget* FindControl(const QWidget* parent, int id);
 
+// The modeless dialog that activated itself last (the drawing view's active dialog): keypad and
+// pane keys go to it. Null when none is active, or once any dialog of this base is destroyed.
+QWidget* ActiveModelessDialog();
+void SetActiveModelessDialog(QWidget* dialog);
+
 class CBaseDialog : public QDialog, public MessageReceiver {
   Q_OBJECT
 
@@ -35,13 +40,15 @@ class CBaseDialog : public QDialog, public MessageReceiver {
   // Every message posted or sent to the dialog passes here before its own handling; the base
   // applies keypad keys to the remembered edit field and never consumes the message.
   virtual bool PreTranslateMessage(int message, std::uintptr_t wParam, std::intptr_t lParam);
-  // Handles the messages posted to the dialog. A derived dialog that handles messages of its
-  // own overrides this and calls the base for the others.
+  // Handles the messages posted to the dialog: WM_CLOSE closes it as its close box would. A
+  // derived dialog that handles messages of its own overrides this and calls the base for the
+  // others.
   std::intptr_t OnMessage(int message, std::uintptr_t wParam, std::intptr_t lParam, bool& handled) override;
 
   // Edits the field's text as the keypad character asks; the caret ends behind the change.
   void InsertChar(QLineEdit* edit, int character);
-  // Focuses the remembered control, then moves on to the next control in the tab order.
+  // Focuses the remembered control, then moves on to the dialog's next control in the tab
+  // order (back to its first one after its last).
   void RestoreFocus();
 
   // The edit field that keypad keys type into; derived dialogs set it when one of their fields

@@ -12,10 +12,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "app/BaseDialog.h"
-#include "app/SharedControls.h"
 #include "platform/gui/Messages.h"
-#include "view/KOVView.h"
+#include "ui/BaseDialog.h"
+#include "ui/SharedControls.h"
 
 namespace {
 
@@ -148,32 +147,30 @@ TEST(BaseDialog, RestoreFocusMovesFromTheRememberedFieldToTheNextControl) {
 
 class ActiveDialog : public ::testing::Test {
  protected:
-  ActiveDialog() : view(nullptr, nullptr) { SetMainViews(&view, nullptr); }
-  ~ActiveDialog() override { SetMainViews(nullptr, nullptr); }
+  ActiveDialog() { SetActiveModelessDialog(nullptr); }
+  ~ActiveDialog() override { SetActiveModelessDialog(nullptr); }
 
   static void Activate(QWidget* dialog) {
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(dialog, &activate);
   }
-
-  CKOVView view;
 };
 
 TEST_F(ActiveDialog, TheLastActivatedDialogIsTheViewsAndDestroyingAnyClearsIt) {
   auto first = std::make_unique<Pane>();
   auto second = std::make_unique<Pane>();
-  EXPECT_EQ(view.ActiveDialog(), nullptr);
+  EXPECT_EQ(ActiveModelessDialog(), nullptr);
   Activate(first.get());
-  EXPECT_EQ(view.ActiveDialog(), first.get());
+  EXPECT_EQ(ActiveModelessDialog(), first.get());
   EXPECT_TRUE(first->IsActiveDialog());
   Activate(second.get());
-  EXPECT_EQ(view.ActiveDialog(), second.get());
+  EXPECT_EQ(ActiveModelessDialog(), second.get());
 
   first.reset();  // not the active one, and still the view forgets its dialog
-  EXPECT_EQ(view.ActiveDialog(), nullptr);
+  EXPECT_EQ(ActiveModelessDialog(), nullptr);
   Activate(second.get());
   second.reset();
-  EXPECT_EQ(view.ActiveDialog(), nullptr);
+  EXPECT_EQ(ActiveModelessDialog(), nullptr);
 }
 
 TEST_F(ActiveDialog, AFieldOfADockedPaneTakingTheFocusActivatesThePane) {
@@ -186,7 +183,7 @@ TEST_F(ActiveDialog, AFieldOfADockedPaneTakingTheFocusActivatesThePane) {
   QApplication::setActiveWindow(&frame);
   pane->width->setFocus();
   QCoreApplication::processEvents();
-  EXPECT_EQ(view.ActiveDialog(), pane);
+  EXPECT_EQ(ActiveModelessDialog(), pane);
 }
 
 TEST(AdvButton, TheCheckEnablesItsLinkedControls) {

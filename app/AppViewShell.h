@@ -1,0 +1,72 @@
+#pragma once
+// The drawing view's shell in the running program: the left pane, the main frame and the
+// application object behind the view's narrow interface, with the laser meter's reader seam and
+// the modal boxes of capture.
+
+#include "view/LaserMeterLink.h"
+#include "view/ModalDialogs.h"
+#include "view/ViewShell.h"
+
+class CKOVApp;
+class CSplitterFrame;
+
+// The laser meter of the application: its device object and the reader state the reader thread
+// and the view share under the application's lock.
+class AppLaserMeter : public LaserMeterLink {
+ public:
+  explicit AppLaserMeter(CKOVApp& app) : m_app(app) {}
+  int MeterType() override;
+  bool IsConnected() override;
+  bool IsReading() override;
+  void StartReader() override;
+  bool StopReader(int timeoutMs) override;
+
+ private:
+  CKOVApp& m_app;
+};
+
+// The capture boxes are not there yet: until they come, a box asked for is answered Cancel.
+class AppModalDialogs : public ModalDialogs {
+ public:
+  explicit AppModalDialogs(CSplitterFrame& frame) : m_frame(frame) {}
+  bool EnterLength(LengthEntry& entry) override;
+  bool EnterBearing(std::string& bearingText, const std::function<void(double)>& live) override;
+  void ShowCalculator() override;
+
+ private:
+  CSplitterFrame& m_frame;
+};
+
+class AppViewShell : public ViewShell {
+ public:
+  AppViewShell(CKOVApp& app, CSplitterFrame& frame);
+
+  void ShowModeText(const std::string& text) override;
+  void ShowPromptText(const std::string& text) override;
+  void ShowCoordinates(const std::string& text) override;
+  std::string EntryText() override;
+  void SetEntryText(const std::string& text) override;
+  int SelectedLayerIndex() override;
+  void SetLayerSelection(const std::string& name) override;
+  void RequestLayerRefill() override;
+  void RefreshLeftPane() override;
+  QPoint LeftPaneOrigin() override;
+  void SetRibbonContext(int context) override;
+  bool ShowDialogPane(int paneId, QWidget* dialog, int resourceId) override;
+  void HideDialogPane(int paneId, bool forgetDialog) override;
+  bool IsDialogPaneVisible(int paneId) override;
+  void UpdateSymbolGallery() override;
+  void UpdateLayerGallery(int category, int panel, const std::string& wallLayer) override;
+  bool ExecuteCommand(int id) override;
+  void ShowHelp() override;
+  ApplicationSettings& Settings() override;
+  void SaveSettings() override;
+  LaserMeterLink* LaserMeter() override;
+  ModalDialogs& Dialogs() override { return m_dialogs; }
+
+ private:
+  CKOVApp& m_app;
+  CSplitterFrame& m_frame;
+  AppLaserMeter m_meter;
+  AppModalDialogs m_dialogs;
+};

@@ -1,0 +1,112 @@
+#pragma once
+// The drawing view's shell for tests without a frame: it records what the view shows and asks
+// of the frame, holds the settings, a fake laser meter, and modal boxes answered from a script
+// (a box that was not scripted fails the test at once).
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "view/LaserMeterLink.h"
+#include "view/ModalDialogs.h"
+#include "view/ViewShell.h"
+
+// A laser meter whose reader the test watches: every start and stop is recorded.
+class FakeLaserMeter : public LaserMeterLink {
+ public:
+  int MeterType() override { return meterType; }
+  bool IsConnected() override { return connected; }
+  bool IsReading() override { return reading; }
+  void StartReader() override;
+  bool StopReader(int timeoutMs) override;
+
+  int meterType = 2;
+  bool connected = true;
+  bool reading = false;
+  // false: the reader does not end when asked (StopReader times out).
+  bool stopsWhenAsked = true;
+  std::vector<std::string> calls;  // "start", "stop"
+};
+
+// Modal boxes answered in order from the script.
+class ScriptedModalDialogs : public ModalDialogs {
+ public:
+  ~ScriptedModalDialogs() override;
+  // The next length box is answered OK with the value (or Cancel).
+  ScriptedModalDialogs& ExpectLength(double value, bool ok = true);
+  ScriptedModalDialogs& ExpectBearing(const std::string& text, bool ok = true);
+  ScriptedModalDialogs& ExpectCalculator();
+
+  bool EnterLength(LengthEntry& entry) override;
+  bool EnterBearing(std::string& bearingText, const std::function<void(double)>& live) override;
+  void ShowCalculator() override;
+
+  std::vector<LengthEntry> lengthBoxes;
+
+ private:
+  struct Expected {
+    std::string kind;
+    double value = 0.0;
+    std::string text;
+    bool ok = true;
+  };
+  Expected Next(const std::string& kind);
+  std::deque<Expected> m_expected;
+};
+
+class FakeViewShell : public ViewShell {
+ public:
+  void ShowModeText(const std::string& text) override {
+    modeText = text;
+    modeTexts.push_back(text);
+  }
+  void ShowPromptText(const std::string& text) override {
+    promptText = text;
+    promptTexts.push_back(text);
+  }
+  void ShowCoordinates(const std::string& text) override { coordinates = text; }
+  std::string EntryText() override { return entryText; }
+  void SetEntryText(const std::string& text) override { entryText = text; }
+  int SelectedLayerIndex() override { return selectedLayer; }
+  void SetLayerSelection(const std::string& name) override { layerSelections.push_back(name); }
+  void RequestLayerRefill() override { ++layerRefills; }
+  void RefreshLeftPane() override {}
+  QPoint LeftPaneOrigin() override { return {}; }
+  void SetRibbonContext(int context) override { ribbonContexts.push_back(context); }
+  bool ShowDialogPane(int paneId, QWidget*, int) override {
+    shownPanes.push_back(paneId);
+    return true;
+  }
+  void HideDialogPane(int paneId, bool) override { hiddenPanes.push_back(paneId); }
+  bool IsDialogPaneVisible(int) override { return false; }
+  void UpdateSymbolGallery() override {}
+  void UpdateLayerGallery(int, int, const std::string&) override {}
+  bool ExecuteCommand(int id) override {
+    commands.push_back(id);
+    return true;
+  }
+  void ShowHelp() override {}
+  ApplicationSettings& Settings() override { return settings; }
+  void SaveSettings() override {}
+  LaserMeterLink* LaserMeter() override { return hasMeter ? &meter : nullptr; }
+  ModalDialogs& Dialogs() override { return dialogs; }
+
+  std::string modeText;
+  std::string promptText;
+  std::vector<std::string> modeTexts;
+  std::vector<std::string> promptTexts;
+  std::string coordinates;
+  std::string entryText;
+  int selectedLayer = 0;
+  std::vector<std::string> layerSelections;
+  int layerRefills = 0;
+  std::vector<int> ribbonContexts;
+  std::vector<int> shownPanes;
+  std::vector<int> hiddenPanes;
+  std::vector<int> commands;
+  ApplicationSettings settings;
+  bool hasMeter = false;
+  FakeLaserMeter meter;
+  ScriptedModalDialogs dialogs;
+};

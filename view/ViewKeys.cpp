@@ -1,0 +1,581 @@
+// The view's keys. Every key arrives at OnKeyDown, whether typed, synthesised by the keypad or
+// posted by a command: the keyboard pan and zoom take it first, then the handler of the mode,
+// and only when neither does, the handler of the prompt step. Here too: the shared arrow-key
+// operations (cursor, wall and vertex stepping), splitting a region, and the small commands that
+// set prompt steps (delete vertex, merge rooms, the pan-flag toggle).
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "platform/core/Prompt.h"
+#include "platform/core/Text.h"
+#include "view/KOVView.h"
+#include "view/SelectRoomsDlg.h"
+
+namespace {
+
+constexpr char kSystemFailed[] =
+    "The system has failed.  Try saving your work with a *different* filename, then restarting the program";
+
+bool IsOneOf(int value, std::initializer_list<int> values) {
+  return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// The steps after whose keys the view does not redraw everything (their handlers repaint what
+// they change).
+bool KeepsPictureAfterKey(int step) {
+  return IsOneOf(step, {0, 14, 16, 31, 33, 34, 43, 44, 45, 49, 50, 60, 61, 73, 78, 80, 81});
+}
+
+struct Accelerator {
+  int key;
+  bool control;
+  bool shift;
+  bool alt;
+  int command;
+};
+
+// The keys that name commands (the accelerator tables of the view's menus and ribbon). A key
+// with these modifiers never reaches the key handlers, as with the window system's accelerators.
+constexpr Accelerator kAccelerators[] = {
+    {'X', true, false, false, ID_ENDROOM_ATSTARTOFROOM},
+    {'P', true, false, false, ID_ENDROOM_ATANOTHERROOM},
+    {'V', false, true, false, ID_KILLVERTEX},
+    {'S', false, false, true, 33055},  // the symbol-grip toggle
+    {'A', true, true, false, 32832},   // adjust room
+    {'Y', true, false, false, 32804},  // compute
+    {'D', true, false, false, 32840},  // delete room
+    {'G', true, false, false, 32963},  // room properties
+    {'K', true, false, false, 32809},  // add attributes
+    {'T', true, true, false, 32861},   // transform rooms
+    {'U', true, false, false, 32783},  // room from another room
+    {'A', false, false, true, 33053},  // room from a symbol
+    {'V', true, false, false, 32808},  // add vertex
+    {'L', true, false, false, 32964},  // room links
+    {'Z', true, false, false, ID_ZOOMTOFIT},
+    {'R', true, false, false, ID_VIEW_ZOOMTOFIRROOM},
+    {'W', true, false, false, ID_VIEW_ZOOMTOFITWALL},
+    {'H', true, false, false, ID_ZOOMTOPATH},
+    {'Q', true, false, false, ID_QUERY_DISTANCE_WALLWALL},
+};
+
+}  // namespace
+
+// --- Entry ------------------------------------------------------------------------------------
+
+void CKOVView::DispatchKey(const VirtualKeyPress& press) {
+  const VirtualKeyPress before = m_keyState;
+  m_keyState = press;
+  if (!TranslateAccelerator(press.key, press.control, press.shift, press.alt))
+    OnKeyDown(press.key, press.repeatCount, press.keyFlags);
+  m_keyState = before;
+}
+
+bool CKOVView::TranslateAccelerator(int key, bool control, bool shift, bool alt) {
+  for (const Accelerator& a : kAccelerators) {
+    if (a.key == key && a.control == control && a.shift == shift && a.alt == alt) {
+      Shell().ExecuteCommand(a.command);
+      return true;
+    }
+  }
+  return false;
+}
+
+void CKOVView::OnKeyDown(int key, int repeatCount, int keyFlags) {
+  if (DispatchModeKey(key, repeatCount, keyFlags)) return;
+  switch (m_state.promptStep) {
+    case kStepNone:
+      KeyAtStepNone(key, repeatCount, keyFlags);
+      break;
+    case kStepPlaceSymbol:
+      OnKeyDown_SymbolPane(key);
+      break;
+    case kStepPhotoLocation:
+    case kStepPhotoDirection:
+    case kStepPhotoTaken:
+      OnKeyDown_PhotoPane(key);
+      KeyAtStepNone(key, repeatCount, keyFlags);
+      break;
+    case kStepSplitRegion:
+      KeySplitRegion(key);
+      break;
+    case 58:
+    case 59:
+      OnKeyDown_MatchHeights(key, repeatCount, keyFlags);
+      break;
+    case 62:
+    case 64:
+    case kStepWallResection:
+      TwoPointResection(key, repeatCount, keyFlags);
+      break;
+    case 63:
+    case 69:
+    case 70:
+    case 71:
+    case 72:
+      KeyPositionAndSection(key, repeatCount, keyFlags);
+      break;
+    case 65:
+    case 66:
+      OnKeyDown_PlaneLine(key);
+      break;
+    case 67:
+      OnKeyDown_PlaneSide(key, repeatCount, keyFlags);
+      break;
+    case 68:
+      OnKeySelectPlaneWall(key);
+      break;
+    case kStepPlaceCeilingMarkers:
+    case kStepPlaceFloorMarkers:
+    case kStepPlaceAttributes:
+      if (key == VK_ESCAPE) {
+        SetPrompt(kStepNone);
+        SetMode(kModeReady);
+      }
+      break;
+    case kStepCloseOnRoom:
+    case kStepCloseOnVertex:
+      KeyCloseOnAnotherRoom(key, repeatCount, keyFlags);
+      break;
+    case kStepPickMarkerRegion:
+      if (key == VK_ESCAPE || key == VK_RETURN) {
+        SetAllRoomsSelected(0);
+        SetPrompt(kStepNone);
+        SetMode(kModeReady);
+      }
+      break;
+    default:
+      break;
+  }
+  if (!KeepsPictureAfterKey(m_state.promptStep)) InvalidateAll();
+}
+
+bool CKOVView::DispatchModeKey(int key, int repeatCount, int keyFlags) {
+  if (PanByKey(key, keyFlags)) return true;
+  switch (m_state.mode) {
+    case kModeAddingRoom:
+      return OnKeyDown_AddRoom(key, repeatCount, keyFlags);
+    case kModeAddingPath:
+      return OnKeyDown_AddPath(key, repeatCount, keyFlags);
+    case kModeAdjustingRoom:
+      return OnKeyDown_AdjustRegion(key, repeatCount, keyFlags);
+    case kModeAddVertex:
+      return OnKeyDown_AddVertex(key, repeatCount, keyFlags);
+    case kModeAddStairs:
+    case kModePhoto:
+      return AddSymbolKey(key, repeatCount, keyFlags);
+    case kModeFileTransformation:
+      if (key == VK_ESCAPE && FileTransformPaneOpen()) {
+        CancelFileTransformPane();
+        return true;
+      }
+      return TransformKey(key, repeatCount, keyFlags);
+    case kModeTransformRoom:
+      return TransformKey(key, repeatCount, keyFlags);
+    case kModeEdit:
+      return ItemSelectKey(key, repeatCount, keyFlags);
+    case kModeMatchAngle:
+      return RotateToWallKey(key, repeatCount, keyFlags);
+    case kModeZoom:
+    case kModePan:
+      return ZoomPanKey(key);
+    case kModeDeleteRooms:
+    case kModeMisclosures:
+    case kModeFloorMarker:
+      // While the select-rooms pane chooses rooms, Esc is the pane's; every other key waits.
+      if (key == VK_ESCAPE && SelectRoomsPaneVisible()) {
+        PostMessageTo(m_panes.selectRooms, WM_KEYDOWN, VK_ESCAPE, 0);
+        return false;
+      }
+      return true;
+    case kModeTileGrid:
+      return OnKeyDown_PaneMode(key, repeatCount, keyFlags);
+    default:
+      return false;
+  }
+}
+
+bool CKOVView::SelectRoomsPaneVisible() const {
+  return m_panes.selectRooms != nullptr && m_panes.selectRooms->isVisible();
+}
+
+// --- Step handlers ------------------------------------------------------------------------------
+
+bool CKOVView::Turn3DByKey(int key, bool withDKey) {
+  if (m_pDoc == nullptr) return false;
+  const double turn = 3.490658503988659 / ViewScale();  // 200 degrees over the scale
+  switch (key) {
+    case VK_LEFT:
+      m_pDoc->m_dTurnAngle += turn;
+      break;
+    case VK_RIGHT:
+      m_pDoc->m_dTurnAngle -= turn;
+      break;
+    case VK_UP:
+      m_pDoc->m_dTiltAngle += turn;
+      break;
+    case VK_DOWN:
+      m_pDoc->m_dTiltAngle -= turn;
+      break;
+    case 'D':
+      if (!withDKey) return false;
+      m_pDoc->m_dTiltAngle = kPi;
+      m_pDoc->m_dTurnAngle = 0.0;
+      break;
+    default:
+      return false;
+  }
+  m_pDoc->SetModifiedFlag();
+  return true;
+}
+
+void CKOVView::KeyAtStepNone(int key, int repeatCount, int keyFlags) {
+  if (m_state.mode == kMode3DView) {
+    if (Turn3DByKey(key, true)) ZoomTo(1);
+    InvalidateAll();
+    return;
+  }
+  if (m_state.mode != kModeReady) return;
+  if (key == VK_ESCAPE) {
+    // The rooms marked by a selection command lose their mark.
+    if (m_pDoc != nullptr)
+      for (CRoom* room : m_pDoc->m_rooms)
+        if (CRegion* region = room->FirstRegion()) region->m_nState = 0;
+    InvalidateAll();
+    return;
+  }
+  if (MoveCursorByKey(key, repeatCount, keyFlags)) {
+    CPrecisionPoint world;
+    ScreenToWorld(m_nav.cursor, world);
+    if (m_pDoc != nullptr && m_pDoc->m_bGridSnap != 0) {
+      world.x = SnapToSpacing(world.x, m_pDoc->m_dMajorGrid);
+      world.y = SnapToSpacing(world.y, m_pDoc->m_dMajorGrid);
+    }
+    ShowCoordinates(FormatC("%.3f , %.3f", world.x, world.y));
+  }
+}
+
+void CKOVView::KeySplitRegion(int key) {
+  CRegion* region = m_regions.current;
+  switch (key) {
+    case VK_RETURN: {
+      if (region == nullptr || region->m_braces.IsEmpty()) break;
+      CBrace* chord = region->m_braces.GetLast();
+      if (chord->m_nFrom == kUnsetIndex) {
+        // The first vertex of the chord is chosen; the second comes next.
+        chord->m_nFrom = region->m_nSelectedItem;
+        return;
+      }
+      if (chord->m_nTo == kUnsetIndex) {
+        const int first = chord->m_nFrom;
+        const int second = region->m_nSelectedItem;
+        // The split deletes the region; the view lets go of it inside SplitRegion, so what
+        // follows touches only a current region that still exists.
+        SplitRegion(region, first, second);
+      } else {
+        ShowMessage(kSystemFailed);
+      }
+      break;
+    }
+    case VK_ESCAPE:
+      break;
+    case VK_LEFT:
+    case VK_RIGHT: {
+      if (region == nullptr || region->m_braces.IsEmpty()) return;
+      const int first = region->m_braces.GetLast()->m_nFrom;
+      SelectVertexByArrowKey(key, 0);
+      // The chord needs two vertices: the first chosen one is stepped over.
+      if (first != kUnsetIndex && region->m_nSelectedItem == first) SelectVertexByArrowKey(key, 0);
+      return;
+    }
+    default:
+      return;
+  }
+  SetMode(kModeReady);
+  if (CRegion* current = m_regions.current) {
+    current->m_nSelectedItem = -1;
+    current->m_nCurrent = 0;
+  }
+}
+
+void CKOVView::KeyCloseOnAnotherRoom(int key, int repeatCount, int keyFlags) {
+  // Enter at the room pick: the room under the cursor and its nearest vertex.
+  auto pickRoom = [this] {
+    if (FindRoomAtCursorRegion() != nullptr && m_regions.current != nullptr) {
+      CRegion* region = m_regions.current;
+      NearestVertex();
+      if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 1;
+      region->m_nState = 3;
+      region->m_nCurrent = 1;
+      m_state.promptStep = kStepCloseOnVertex;
+      ShowPromptId(226);
+      ShowSelectionAndRepaint();
+    } else {
+      ShowMessage("You need to place the cursor in the room that you want to modify.");
+    }
+  };
+
+  if (m_state.promptStep == kStepCloseOnRoom) {
+    if (key == VK_RETURN) {
+      pickRoom();
+      return;
+    }
+    StoreSavedSlotDirectly();
+    ShowSelectionAndRepaint();
+    KeyPositionAndSection(key, repeatCount, keyFlags);
+    return;
+  }
+
+  // The vertex pick.
+  SelectVertexByArrowKey(key, keyFlags);
+  if (key == VK_RETURN) {
+    CRegion* picked = m_regions.current;
+    if (picked != nullptr && picked == m_regions.second) {
+      ShowMessage("You must close on a vertex from another room");
+      return;
+    }
+    if (picked == nullptr || picked->m_nSelectedItem < 0) {
+      pickRoom();
+      return;
+    }
+    // The captured region becomes current again and closes on the picked vertex.
+    m_regions.current = m_regions.previous;
+    CloseRoomOnVertex(picked, picked->m_nSelectedItem, m_capture.rememberedCaptureStep == 50 ? 0 : 1);
+    SetMode(kModeAddingRoom);
+    if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
+    if (CRegion* region = m_regions.current) {
+      PlaceRoomNameLabel(*region, 0);
+      PlaceFloorCoveringLabel(*region, 0);
+      PlaceCeilingHeightLabels(*region, 0);
+      PlaceFloorLevelLabel(*region, 0);
+    }
+    picked->m_nSelectedItem = -1;
+    picked->m_nState = 0;
+    picked->m_nCurrent = 0;
+    SetMode(kModeReady);
+    SetSavedSlot2Mode(0);
+    m_capture.rememberedCaptureStep = 0;
+    ShowSelectionAndRepaint();
+  } else if (key == VK_ESCAPE) {
+    StoreSavedSlotDirectly();
+    if (CRegion* region = m_regions.current) {
+      region->m_nCurrent = 0;
+      region->m_nSelectedItem = -1;
+      region->m_nState = 0;
+    }
+    m_regions.current = m_regions.second;
+    InvalidateAll();
+    StoreSavedSlotDirectly();
+    ShowSelectionAndRepaint();
+    KeyPositionAndSection(key, repeatCount, keyFlags);
+  }
+}
+
+void CKOVView::KeyPositionAndSection(int key, int repeatCount, int keyFlags) {
+  const bool threeD = m_pDoc != nullptr && m_pDoc->m_nDisplayMode == 3;
+  if (!threeD && MoveCursorByKey(key, repeatCount, keyFlags)) return;
+  const int step = m_state.promptStep;
+  if (key == VK_RETURN) {
+    if (step == 69)
+      AddLineBetweenPoints();
+    else if (step == 70)
+      DeleteLinesBetweenPoints();
+    else if (step != 71 && step != 72 && !IsUnsetPoint(*m_capture.toolPoint1) && IsUnsetPoint(*m_capture.toolPoint2)) {
+      if (FindRoomAtCursorRegion() != nullptr && m_regions.current != nullptr) {
+        CRegion* region = m_regions.current;
+        ShowPromptText("Select the second vertex to position from \r\nPress Enter when correct");
+        if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 1;
+        region->m_nState = 3;
+        region->m_nCurrent = 1;
+        m_state.promptStep = 64;
+        InvalidateAll();
+      } else {
+        ShowMessage("Place the cursor in the region containing the second vertex and press enter");
+      }
+    }
+  } else if (key == VK_ESCAPE) {
+    if (step >= 69 && step <= 72) {
+      SetMode(kModeReady);
+      if (m_pDoc != nullptr)
+        for (CLineArray* lines : {&m_pDoc->m_sectionLines, &m_pDoc->m_secondSectionLines})
+          for (CLine* line : *lines) {
+            line->m_start.mark = 0;
+            line->m_end.mark = 0;
+          }
+    } else {
+      *m_capture.toolPoint1 = CPrecisionPoint(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
+      *m_capture.toolPoint2 = CPrecisionPoint(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
+      m_state.promptStep = kStepNone;
+      m_state.mode = kModeReady;
+      ShowSelectionAndRepaint();
+    }
+  } else if (threeD && Turn3DByKey(key, false)) {
+    // The arrows turn the 3D view instead of moving the cursor.
+  }
+}
+
+// --- Shared arrow-key operations ------------------------------------------------------------
+
+bool CKOVView::MoveCursorByKey(int key, int, int keyFlags) {
+  if (key != VK_LEFT && key != VK_UP && key != VK_RIGHT && key != VK_DOWN) return false;
+  int step = keyFlags >= 16000 ? 30 : 4;
+  if (m_pDoc != nullptr && m_pDoc->m_bGridSnap != 0) step = static_cast<int>(m_pDoc->m_dMajorGrid * ViewScale());
+  const bool panning = m_nav.panFlag && m_pDoc != nullptr;
+  switch (key) {
+    case VK_LEFT:
+      if (panning) PanPoint().x += step;
+      m_nav.cursor.x = std::max(0, m_nav.cursor.x - step);
+      break;
+    case VK_UP:
+      if (panning) PanPoint().y += step;
+      m_nav.cursor.y = std::max(0, m_nav.cursor.y - step);
+      break;
+    case VK_RIGHT:
+      if (panning) PanPoint().x -= step;
+      m_nav.cursor.x = std::min(WindowWidth(), m_nav.cursor.x + step);
+      break;
+    default:
+      if (panning) PanPoint().y -= step;
+      m_nav.cursor.y = std::min(WindowHeight(), m_nav.cursor.y + step);
+      break;
+  }
+  if (panning) InvalidateAll();
+  RepaintOverlay();
+  return true;
+}
+
+bool CKOVView::SelectWallByArrowKey(int key) {
+  CRegion* region = m_regions.current;
+  if (key == 'O' && m_panes.newSymbol != nullptr && m_panes.newSymbol->isVisible()) {
+    ShowMessage(StringTableText(208));
+    return false;
+  }
+  if (region == nullptr || (key != VK_LEFT && key != VK_RIGHT)) return false;
+  const int n = region->m_vertices.GetSize();
+  int& s = region->m_nSelectedItem;
+  if (key == VK_LEFT)
+    s = s == 1 ? n - 1 : s - 1;
+  else
+    s = s == n - 1 ? 1 : s + 1;
+  if (s >= 1 && s <= n - 1 && m_state.promptStep == kStepEditWall) {
+    const CPrecisionPoint& a = *region->m_vertices.GetAt(s - 1);
+    const CPrecisionPoint& b = *region->m_vertices.GetAt(s);
+    const CLine side(a, b);
+    const CWall* wall = s < region->m_walls.GetSize() ? region->m_walls.GetAt(s) : nullptr;
+    FillEditWallPane(a.Distance(b), side.GetBearing(), wall != nullptr ? wall->m_dLength : kUnsetLength,
+                     wall != nullptr ? wall->m_dBearing : 0.0);
+  }
+  region->m_nSecondIndex = s - 1;
+  ShowSelectionAndRepaint();
+  return true;
+}
+
+bool CKOVView::SelectVertexByArrowKey(int key, int) {
+  CRegion* region = m_regions.current;
+  if (region == nullptr) return false;
+  if (key == VK_SHIFT) {
+    region->m_nSpare = AppSettings().m_ShowMidPoints != 0 ? (region->m_nSpare != 0 ? 0 : 1) : 0;
+    return false;
+  }
+  if (key != VK_LEFT && key != VK_RIGHT) return false;
+  const int n = region->m_vertices.GetSize();
+  // A closed region repeats its first vertex at the end: the repeat is not a vertex of its own.
+  const int last = region->m_nClosed == 1 ? n - 2 : n - 1;
+  int& s = region->m_nSelectedItem;
+  if (key == VK_LEFT)
+    s = s == 0 ? last : s - 1;
+  else
+    s = s >= last ? 0 : s + 1;
+  ShowSelectionAndRepaint();
+  return true;
+}
+
+// --- Split, delete vertex, merge, pan flag --------------------------------------------------
+
+void CKOVView::SplitRegion(CRegion* region, int first, int second) {
+  if (region == nullptr || region->m_pOwner == nullptr) return;
+  const int n = region->m_vertices.GetSize();
+  int a = std::min(first, second);
+  int b = std::max(first, second);
+  if (a == b || (a == 0 && b == n - 1) || a < 0 || b >= n) return;
+  auto closedWhenRepeating = [](CRegion& r) {
+    const int count = r.m_vertices.GetSize();
+    if (count < 2) return;
+    const CPrecisionPoint& p = *r.m_vertices.GetAt(0);
+    const CPrecisionPoint& q = *r.m_vertices.GetAt(count - 1);
+    if ((p.x - q.x) * (p.x - q.x) < 1e-5 && (p.y - q.y) * (p.y - q.y) < 1e-5) r.m_nClosed = 1;
+  };
+  CRoom* room = region->m_pOwner;
+  auto p = std::make_unique<CRegion>(room);
+  for (int i = 0; i <= a; ++i) p->AddVertex(std::make_unique<CPrecisionPoint>(*region->m_vertices.GetAt(i)));
+  for (int i = b; i < n; ++i) p->AddVertex(std::make_unique<CPrecisionPoint>(*region->m_vertices.GetAt(i)));
+  auto q = std::make_unique<CRegion>(room);
+  for (int i = a; i <= b; ++i) q->AddVertex(std::make_unique<CPrecisionPoint>(*region->m_vertices.GetAt(i)));
+  q->AddVertex(std::make_unique<CPrecisionPoint>(*region->m_vertices.GetAt(a)));
+  closedWhenRepeating(*p);
+  closedWhenRepeating(*q);
+  room->m_regions.AddRegion(std::move(p));
+  room->m_regions.AddRegion(std::move(q));
+  // The region is about to go: nothing of the view may point at it afterwards.
+  ForgetRegion(region);
+  region->RemoveFromRoom();
+  if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
+}
+
+void CKOVView::OnKillVertex() {
+  CRegion* region = m_regions.current;
+  if (region == nullptr) return;
+  if (region->m_vertices.GetSize() >= 3) {
+    if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 0;
+    region->m_nState = 3;
+    SetPrompt(kStepDeleteVertex);
+    InvalidateAll();
+  } else {
+    ShowMessage("Three or more verticies are required to delete a vertex");
+    SetCurrentRoom(region);
+  }
+}
+
+void CKOVView::OnMergeRooms() {
+  if (FindRoomAtCursorRegion() != nullptr && m_regions.current != nullptr) {
+    CRegion* region = m_regions.current;
+    if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 27777;
+    region->m_nState = 6;
+    region->m_nCurrent = 0;
+    SetPrompt(kStepMergeRooms);
+  } else {
+    ShowMessage("You need to place the cursor in the primary region of the room that you want to merge a room to");
+  }
+  InvalidateAll();
+}
+
+void CKOVView::OnTogglePanFlag() {
+  m_nav.panFlag = !m_nav.panFlag;
+}
+
+void CKOVView::OnKillFocus() {
+  StopBluetoothHandler();
+}
+
+// --- Points moved by the keys ---------------------------------------------------------------
+
+void CKOVView::SetMovedPoint(CPrecisionPoint* point) {
+  if (point == nullptr) {
+    ShowMessage(kSystemFailed);
+    return;
+  }
+  m_capture.movedPoint = point;
+  m_capture.movedStartX = point->x;
+  m_capture.movedStartY = point->y;
+}
+
+bool CKOVView::MoveMarkerByKey(int key) {
+  if (key == VK_ESCAPE) {
+    ShowSelectionAndRepaint();
+    return false;
+  }
+  if (key != VK_LEFT && key != VK_UP && key != VK_RIGHT && key != VK_DOWN) return false;
+  if (m_capture.movedPoint != nullptr) ScreenToWorldKeepZ(m_nav.cursor, *m_capture.movedPoint);
+  ShowSelectionAndRepaint();
+  return true;
+}
