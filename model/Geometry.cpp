@@ -7,6 +7,15 @@ double SafeAtan2(double dy, double dx) {
   return std::atan2(dy, dx);
 }
 
+double BearingDegrees(double x1, double y1, double x2, double y2) {
+  const double bearing = (kPi / 2.0 - SafeAtan2(y2 - y1, x2 - x1)) * kRadToDeg;
+  return bearing < 0.0 ? bearing + 360.0 : bearing;
+}
+
+double PlanDistance(double x1, double y1, double x2, double y2) {
+  return std::sqrt((y1 - y2) * (y1 - y2) + (x1 - x2) * (x1 - x2));
+}
+
 // Exact values at the multiples of 45 degrees from 0 to 315, so that walls captured along the
 // axes and diagonals land on exact coordinates. The diagonal value is the thirteen-decimal one
 // the stored plans were measured with. Every other angle (360 and negative ones included) takes

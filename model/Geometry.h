@@ -25,5 +25,10 @@ double SafeAtan2(double dy, double dx);
 double SinDegrees(double degrees);
 double CosDegrees(double degrees);
 
+// The bearing from (x1, y1) to (x2, y2) in degrees clockwise from north, in [0, 360).
+double BearingDegrees(double x1, double y1, double x2, double y2);
+// The distance between two points of the plan, heights left out.
+double PlanDistance(double x1, double y1, double x2, double y2);
+
 // True when the value is a finite number.
 bool IsFiniteValue(double v);

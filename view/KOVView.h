@@ -537,17 +537,37 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
 
   // --- Handlers of the capture and editing tools, not built yet: each reports "not handled"
   // (false) or does nothing until its tool fills it in.
-  // ViewCapture.cpp: starting and continuing rooms, paths, wall capture.
+  // ViewStartRoom.cpp: starting and continuing rooms, walkthrough paths.
+  void StartRoom(double x, double y, double z, int reuse);
   bool OnKeyDown_AddRoom(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_AddPath(int key, int repeatCount, int keyFlags);
+  // (starting rooms: further declarations here)
+
+  // ViewCapture.cpp: wall capture, its bearings, letters and readings.
+  bool OnKeyDown_PlaceWalls(int key, int repeatCount, int keyFlags);
+  bool BearingKey(int key);
+  bool DeletePreviousWall();
   bool ClickBearing(const ScreenPoint& point);
+  // (wall capture: further declarations here)
+
   // ViewClosing.cpp: closing a room on its own first vertex or on another room.
-  void CloseRoomOnVertex(CRegion* target, int vertex, int end);
+  bool CloseRoomAtStart(int& continueAsDisplayed);
+  bool CloseRoomOnVertex(CRegion* other, const CPrecisionPoint& target, int end);
+  // (closing: further declarations here)
+
   // ViewAdjust.cpp: the adjust-room mode and the editing commands.
+  void AdjustRoomError(CRegion& region);
+  void AdjustRoomErrorToPoint(CRegion& region, CRegion* other, const CPrecisionPoint& target, int end);
+  void StartAdjustRoom();
+  int SetCurrentRoom(CRegion* region);
   bool OnKeyDown_AdjustRegion(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_AddVertex(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_MatchHeights(int key, int repeatCount, int keyFlags);
-  void SetCurrentRoom(CRegion* region);
+  // (adjusting: further declarations here)
+
+  // ViewRooms.cpp: looking up and deleting rooms.
+  CRegion* FindRegionById(int id);
+  // (room look-ups: further declarations here)
   // ViewLabels.cpp: labels and height markers.
   void PlaceMarkerAtCursor();
   void PickMarkerRegion();

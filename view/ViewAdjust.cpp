@@ -1,10 +1,17 @@
-// The adjust-room mode and the room and wall editing commands: the adjust keys, adding a vertex,
-// matching heights, and making a region current for adjusting.
-//
-// Not built yet: the key handlers report keys as not handled and SetCurrentRoom does nothing
-// until the adjusting and editing tools fill them in.
+// The adjust-room mode and the room and wall editing commands: spreading a misclosure, the adjust
+// keys, adding a vertex, matching heights, and making a region current for adjusting.
 
 #include "view/KOVView.h"
+
+void CKOVView::AdjustRoomError(CRegion&) {}
+
+void CKOVView::AdjustRoomErrorToPoint(CRegion&, CRegion*, const CPrecisionPoint&, int) {}
+
+void CKOVView::StartAdjustRoom() {}
+
+int CKOVView::SetCurrentRoom(CRegion*) {
+  return 0;
+}
 
 bool CKOVView::OnKeyDown_AdjustRegion(int, int, int) {
   return false;
@@ -17,5 +24,3 @@ bool CKOVView::OnKeyDown_AddVertex(int, int, int) {
 bool CKOVView::OnKeyDown_MatchHeights(int, int, int) {
   return false;
 }
-
-void CKOVView::SetCurrentRoom(CRegion*) {}

@@ -1,17 +1,19 @@
-// Starting and continuing rooms, walkthrough paths and wall capture: the key handlers of the
-// adding-room and adding-path modes and the click that turns the capture bearing.
-//
-// Not built yet: each handler below reports the key or click as not handled, so that the view's
-// dispatch goes on as it would for a key no tool takes. The capture tools fill them in.
+// Wall capture: each length (typed, from the keypad, the calculator or a reading) becomes the
+// next wall at the current bearing; the bearing keys, the wall letters and the click that turns
+// the bearing.
 
 #include "view/KOVView.h"
 
-bool CKOVView::OnKeyDown_AddRoom(int, int, int) {
+bool CKOVView::OnKeyDown_PlaceWalls(int, int, int) {
   return false;
 }
 
-bool CKOVView::OnKeyDown_AddPath(int, int, int) {
+bool CKOVView::BearingKey(int) {
   return false;
+}
+
+bool CKOVView::DeletePreviousWall() {
+  return true;
 }
 
 bool CKOVView::ClickBearing(const ScreenPoint&) {

@@ -334,13 +334,14 @@ void CKOVView::KeyCloseOnAnotherRoom(int key, int repeatCount, int keyFlags) {
       ShowMessage("You must close on a vertex from another room");
       return;
     }
-    if (picked == nullptr || picked->m_nSelectedItem < 0) {
+    if (picked == nullptr || picked->m_nSelectedItem < 0 || picked->m_nSelectedItem >= picked->m_vertices.GetSize()) {
       pickRoom();
       return;
     }
     // The captured region becomes current again and closes on the picked vertex.
     m_regions.current = m_regions.previous;
-    CloseRoomOnVertex(picked, picked->m_nSelectedItem, m_capture.rememberedCaptureStep == 50 ? 0 : 1);
+    const CPrecisionPoint target = *picked->m_vertices.GetAt(picked->m_nSelectedItem);
+    CloseRoomOnVertex(picked, target, m_capture.rememberedCaptureStep == 50 ? 0 : 1);
     SetMode(kModeAddingRoom);
     if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
     if (CRegion* region = m_regions.current) {

@@ -22,3 +22,13 @@ TEST(DegreeFunctions, AreExactOnlyAtTheWholeMultiplesOf45UpTo315) {
     EXPECT_EQ(CosDegrees(degrees), std::cos(degrees * 3.141592653589793 / 180)) << degrees;
   }
 }
+
+TEST(PlaneGeometry, BearingsRunClockwiseFromNorthAndDistancesIgnoreHeight) {
+  struct Case {
+    double x2, y2, bearing;
+  };
+  // From the origin; a point straight west of it lies in the dead zone of the arc tangent.
+  const Case cases[] = {{0, 1, 0}, {1, 1, 45}, {1, 0, 90}, {0, -1, 180}, {-1, 0, 270}, {-1, 1, 315}, {0, 0, 90}};
+  for (const Case& c : cases) EXPECT_NEAR(BearingDegrees(0, 0, c.x2, c.y2), c.bearing, 1e-9) << c.x2 << "," << c.y2;
+  EXPECT_DOUBLE_EQ(PlanDistance(1, 2, 4, 6), 5.0);
+}
