@@ -7,6 +7,9 @@
 #include "app/KOVApp.h"
 #include "app/SplitterFrame.h"
 #include "platform/gui/ProgramText.h"
+#include "view/CaptureDialogs.h"
+#include "view/KOVView.h"
+#include "view/MisclosureBox.h"
 
 // --- Laser meter ------------------------------------------------------------------------------
 
@@ -53,16 +56,62 @@ bool AppLaserMeter::StopReader(int timeoutMs) {
 
 // --- Modal boxes ----------------------------------------------------------------------------------
 
-bool AppModalDialogs::EnterLength(LengthEntry&) {
-  return false;
+bool AppModalDialogs::EnterLength(LengthEntry& entry) {
+  CKOVView* view = GetMainView();
+  CAddRoom box(entry.caption, entry.prompt, entry.caretAtEnd, entry.measure, &m_frame);
+  box.m_dValue = entry.value;
+  box.m_strStartText = entry.startText;
+  // The box opens over the drawing's top-left corner, clear of the room being drawn.
+  const QPoint at = view != nullptr ? view->mapToGlobal(QPoint(2, 2)) : m_frame.mapToGlobal(QPoint(2, 2));
+  if (!box.DoModal(at)) return false;
+  entry.value = box.m_dValue;
+  return true;
 }
 
-bool AppModalDialogs::EnterBearing(std::string&, const std::function<void(double)>&) {
-  return false;
+bool AppModalDialogs::EnterBearing(std::string& bearingText, const std::function<void(double)>& live) {
+  auto lastWalls = [](double& first, double& second) {
+    CKOVView* view = GetMainView();
+    CRegion* region = view != nullptr ? view->GetCurrentRegion() : nullptr;
+    if (region == nullptr || region->m_vertices.GetSize() < 3) return false;
+    const CPrecisionPointArray& v = region->m_vertices;
+    const int n = v.GetSize();
+    first = CLine(*v.GetAt(n - 3), *v.GetAt(n - 2)).GetBearing();
+    second = CLine(*v.GetAt(n - 2), *v.GetAt(n - 1)).GetBearing();
+    return true;
+  };
+  CSetBearingDlg box(live, lastWalls, &m_frame);
+  box.m_strBearing = bearingText;
+  CHelpView* left = m_frame.HelpView();
+  const QPoint at =
+      (left != nullptr ? left->mapToGlobal(QPoint(0, 0)) : m_frame.mapToGlobal(QPoint(0, 0))) + QPoint(2, 2);
+  if (!box.DoModal(at)) return false;
+  bearingText = box.m_strBearing;
+  return true;
 }
 
 void AppModalDialogs::ShowCalculator() {
-  if (CHelpView* left = m_frame.HelpView()) left->OnShowCalculator();
+  CDialogPane* pane = m_frame.m_pCalculatorPane;
+  if (pane != nullptr && pane->isVisible()) {
+    pane->hide();
+  } else {
+    // The calculator is made the first time and kept in its pane, with its display, after.
+    QWidget* calculator = pane != nullptr ? pane->Dialog() : nullptr;
+    if (calculator == nullptr) calculator = new CCalculator(GetMainView());
+    m_frame.ShowCalculatorPane(calculator, CCalculator::IDD);
+    if (m_frame.m_pCalculatorPane != nullptr && m_frame.m_pCalculatorPane->Dialog() == nullptr)
+      m_frame.ShowCalculatorPane(calculator, CCalculator::IDD);
+  }
+  ActivateMainView();
+}
+
+int AppModalDialogs::ShowRoomError(RoomErrorEntry& entry) {
+  CCustomMessageBox box(&m_frame);
+  box.m_strMessage = entry.message;
+  box.m_nContinueDisabled = entry.continueDisabled;
+  box.m_origin = QPoint(entry.originX, entry.originY);
+  const int result = box.DoModal();
+  entry.continueResult = box.m_nContinueResult;
+  return result;
 }
 
 // --- The shell ------------------------------------------------------------------------------------

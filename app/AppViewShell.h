@@ -25,13 +25,14 @@ class AppLaserMeter : public LaserMeterLink {
   CKOVApp& m_app;
 };
 
-// The capture boxes are not there yet: until they come, a box asked for is answered Cancel.
+// The capture boxes, owned by the frame while they are open.
 class AppModalDialogs : public ModalDialogs {
  public:
   explicit AppModalDialogs(CSplitterFrame& frame) : m_frame(frame) {}
   bool EnterLength(LengthEntry& entry) override;
   bool EnterBearing(std::string& bearingText, const std::function<void(double)>& live) override;
   void ShowCalculator() override;
+  int ShowRoomError(RoomErrorEntry& entry) override;
 
  private:
   CSplitterFrame& m_frame;

@@ -404,12 +404,6 @@ void CHelpView::OnAutoZoom() {
 }
 
 void CHelpView::OnShowCalculator() {
-  // The calculator pane comes with capture; until then its pane opens empty.
-  if (m_pFrame == nullptr) return;
-  CDialogPane* pane = m_pFrame->m_pCalculatorPane;
-  if (pane != nullptr && pane->isVisible())
-    pane->hide();
-  else
-    m_pFrame->ShowCalculatorPane(nullptr, 228);
-  ActivateMainView();
+  // The view's calculator command: it opens the calculator, or hides it when it is shown.
+  if (CKOVView* view = GetMainView()) view->OnShowCalculator();
 }

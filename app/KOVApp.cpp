@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QThread>
 #include <cmath>
@@ -213,6 +214,9 @@ bool CKOVApp::InitInstance(const QStringList& arguments) {
     m_pFrame->FileNewQuiet();
   }
   CKOVDoc::SetDefaultDirectory();
+  // The size the window takes when the desktop does not maximise it (no window manager, or the
+  // user restores it): the screen's free area rather than the smallest size its panes allow.
+  if (const QScreen* screen = m_pFrame->screen()) m_pFrame->resize(screen->availableGeometry().size());
   m_pFrame->showMaximized();
   m_pFrame->setAcceptDrops(true);
   return true;

@@ -1,6 +1,7 @@
 // The real-time path of the drawing view on a generated drawing of 10,000 rooms: a full
 // repaint of the static layer, the repaint after one wall is added to the room being captured,
-// and the search for the room under the cursor. Each runs with the whole plan in the window
+// the search for the room under the cursor, and wall capture end to end (a typed length or a
+// meter's word in, the window's pixels out) with Auto Zoom off and on. Each runs with the whole plan in the window
 // (every room drawn) and at the scale a surveyor captures at (10 pixels per metre, most rooms
 // off screen).
 
@@ -10,10 +11,53 @@
 
 #include "PlanGenerator.h"
 #include "view/KOVView.h"
+#include "view/ModalDialogs.h"
+#include "view/ViewShell.h"
 
 namespace {
 
 constexpr int kRooms = 10000;
+
+// A shell whose length box answers at once, as a surveyor typing a length would.
+class BenchDialogs : public ModalDialogs {
+ public:
+  bool EnterLength(LengthEntry& entry) override {
+    entry.value = 0.5;
+    return true;
+  }
+  bool EnterBearing(std::string&, const std::function<void(double)>&) override { return false; }
+  void ShowCalculator() override {}
+};
+
+class BenchShell : public ViewShell {
+ public:
+  void ShowModeText(const std::string&) override {}
+  void ShowPromptText(const std::string&) override {}
+  void ShowCoordinates(const std::string&) override {}
+  std::string EntryText() override { return {}; }
+  void SetEntryText(const std::string&) override {}
+  int SelectedLayerIndex() override { return 0; }
+  void SetLayerSelection(const std::string&) override {}
+  void RequestLayerRefill() override {}
+  void RefreshLeftPane() override {}
+  QPoint LeftPaneOrigin() override { return {}; }
+  void SetRibbonContext(int) override {}
+  bool ShowDialogPane(int, QWidget*, int) override { return false; }
+  void HideDialogPane(int, bool) override {}
+  bool IsDialogPaneVisible(int) override { return false; }
+  void UpdateSymbolGallery() override {}
+  void UpdateLayerGallery(int, int, const std::string&) override {}
+  bool ExecuteCommand(int) override { return false; }
+  void ShowHelp() override {}
+  ApplicationSettings& Settings() override { return m_settings; }
+  void SaveSettings() override {}
+  LaserMeterLink* LaserMeter() override { return nullptr; }
+  ModalDialogs& Dialogs() override { return m_dialogs; }
+
+ private:
+  ApplicationSettings m_settings;
+  BenchDialogs m_dialogs;
+};
 
 // The view, sized like a laptop's drawing area, on the generated drawing. Argument 0 fits the
 // whole plan into the window; 1 keeps the default scale.
@@ -25,7 +69,8 @@ CKOVView& ViewOf(int fit) {
     return d;
   }();
   static CKOVView* view = [] {
-    auto* v = new CKOVView(doc, nullptr);
+    static BenchShell shell;
+    auto* v = new CKOVView(doc, &shell);
     v->resize(1280, 800);
     SetViewHost(v);
     v->OnInitialUpdate();
@@ -91,6 +136,48 @@ void BM_RoomUnderCursor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RoomUnderCursor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Wall capture end to end. Argument 0 as above; argument 1 the Auto Zoom flag (on, every wall
+// centres the view on the new corner, so the whole plan is drawn again). `capture` adds one wall;
+// the wall is taken off again and the pan put back untimed.
+template <typename Capture>
+void RunCapture(benchmark::State& state, Capture capture) {
+  CKOVView& view = ViewOf(static_cast<int>(state.range(0)));
+  CKOVDoc& doc = *view.GetDocument();
+  CRegion& region = *view.m_regions.current;
+  view.StoreModeDirectly(kModeAddingRoom);
+  view.StorePromptDirectly(kStepPlaceWalls);
+  doc.m_bAutomaticZoom = static_cast<int>(state.range(1));
+  const CPrecisionPoint pan = *doc.m_pPanPoint;
+  for (auto _ : state) {
+    view.m_capture.bearing = 90.0;
+    capture(view);
+    view.OnDraw();
+    benchmark::DoNotOptimize(view.WindowImage().constBits());
+    benchmark::ClobberMemory();
+    state.PauseTiming();
+    region.DeleteVertex(region.m_vertices.GetSize() - 1);
+    *doc.m_pPanPoint = pan;
+    view.InvalidateAll();
+    view.OnDraw();
+    state.ResumeTiming();
+  }
+  doc.m_bAutomaticZoom = 0;
+  view.StoreModeDirectly(kModeReady);
+  view.StorePromptDirectly(kStepNone);
+}
+
+// A length typed on the keyboard: the digit key, the length box, the wall, the repaint.
+void BM_TypedWall(benchmark::State& state) {
+  RunCapture(state, [](CKOVView& view) { view.OnKeyDown('5', 1, 0); });
+}
+BENCHMARK(BM_TypedWall)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+// A word from a self-sending laser meter: parsed, the wall, the repaint.
+void BM_MeterReading(benchmark::State& state) {
+  RunCapture(state, [](CKOVView& view) { view.ApplyDistanceReading("31..00+00000500", view.CaptureSession()); });
+}
+BENCHMARK(BM_MeterReading)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -185,25 +185,34 @@ void CKOVDoc::ForgetRoom(const CRoom& room) {
   if (m_pPlaneRegion != nullptr && m_pPlaneRegion->m_pOwner == &room) m_pPlaneRegion = nullptr;
 }
 
-void CKOVDoc::DeleteRoom(CRoom& room, bool recursive) {
-  const int index = m_rooms.IndexOf(&room);
-  if (index < 0) return;
-  // The rooms that go: this one and, when recursive, every room hanging on one that goes.
+std::vector<const CRoom*> CKOVDoc::RoomsDeletedWith(const CRoom& room, bool recursive) const {
+  if (m_rooms.IndexOf(&room) < 0) return {};
+  std::vector<const CRoom*> order{&room};
   std::unordered_set<const CRoom*> going{&room};
   if (recursive) {
     bool grew = true;
     while (grew) {
       grew = false;
       for (int i = 0; i < m_rooms.GetSize(); ++i) {
-        CRoom* r = m_rooms.GetAt(i);
+        const CRoom* r = m_rooms.GetAt(i);
         const int link = r->m_nLinkIndex;
         if (going.count(r) == 0 && link >= 0 && link < m_rooms.GetSize() && going.count(m_rooms.GetAt(link)) != 0) {
           going.insert(r);
+          order.push_back(r);
           grew = true;
         }
       }
     }
   }
+  return order;
+}
+
+void CKOVDoc::DeleteRoom(CRoom& room, bool recursive) {
+  const int index = m_rooms.IndexOf(&room);
+  if (index < 0) return;
+  // The rooms that go: this one and, when recursive, every room hanging on one that goes.
+  const std::vector<const CRoom*> deleted = RoomsDeletedWith(room, recursive);
+  const std::unordered_set<const CRoom*> going(deleted.begin(), deleted.end());
   // Where every remaining room will stand, for renumbering the links.
   std::vector<int> newIndex(static_cast<std::size_t>(m_rooms.GetSize()), -1);
   int next = 0;

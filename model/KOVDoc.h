@@ -67,6 +67,9 @@ class CKOVDoc : public Persistent {
   // Deletes one room: its regions go, the other rooms' links are renumbered (recursive: rooms
   // hanging on it go too), and nothing keeps a reference to it.
   void DeleteRoom(CRoom& room, bool recursive);
+  // The rooms DeleteRoom takes: the room and, when recursive, every room hanging on one that
+  // goes. Each room is taken once, so links that form a cycle end the walk.
+  std::vector<const CRoom*> RoomsDeletedWith(const CRoom& room, bool recursive) const;
   // Clears every reference to a room that is about to be deleted (beam links, transformations).
   void ForgetRoom(const CRoom& room);
   int GetRoomIndex(const CRoom* room) const { return m_rooms.IndexOf(room); }

@@ -415,9 +415,8 @@ void CRegion::JoinRegion(CRegion& other, int flag) {
     if (ViewHost* host = GetViewHost()) {
       host->DeleteRoom(*room, false);
     } else if (CKOVDoc* doc = Document(); doc != nullptr && doc->m_rooms.Contains(room)) {
-      doc->ForgetRoom(*room);
-      room->DeleteRegions(true);
-      doc->m_rooms.Delete(room);
+      // The document's deletion renumbers the links of the rooms after it.
+      doc->DeleteRoom(*room, false);
     }
   }
   SetModified();

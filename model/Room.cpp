@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <unordered_set>
+#include <vector>
 
+#include "model/Geometry.h"
 #include "model/KOVDoc.h"
 #include "model/ViewHost.h"
 #include "platform/core/Archive.h"
@@ -293,4 +295,56 @@ void CRoomArray::Serialize(Archive& ar, const Persistent* owner) {
     region->m_beams.Serialize(ar, region);
     region->m_beamEnds.Serialize(ar, region);
   }
+}
+
+// --- Room transformations ------------------------------------------------------------------
+
+void RotateRoomWalls(CRegion& region, double angle) {
+  CPrecisionPointArray& v = region.m_vertices;
+  const int n = v.GetSize();
+  if (n < 2 || !std::isfinite(angle)) return;
+  // The outline is rebuilt from vertex 0 side by side, so every side keeps its length exactly
+  // as measured rather than accumulating the error of turning each vertex about vertex 0.
+  std::vector<CPrecisionPoint> turned;
+  turned.reserve(static_cast<std::size_t>(n));
+  turned.push_back(*v.GetAt(0));
+  for (int i = 1; i < n; ++i) {
+    const CPrecisionPoint& a = *v.GetAt(i - 1);
+    const CPrecisionPoint& b = *v.GetAt(i);
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double direction = SafeAtan2(dy, dx) + angle;
+    const CPrecisionPoint& previous = turned.back();
+    turned.emplace_back(previous.x + length * std::cos(direction), previous.y + length * std::sin(direction), b.z);
+  }
+  for (int i = 0; i < n; ++i) {
+    CPrecisionPoint& p = *v.GetAt(i);
+    p.x = turned[static_cast<std::size_t>(i)].x;
+    p.y = turned[static_cast<std::size_t>(i)].y;
+    p.z = turned[static_cast<std::size_t>(i)].z;
+  }
+}
+
+int OffsetLinkedRooms(CRoomArray& rooms, CRoom& room, const CPrecisionPoint& vector, bool cascade, bool withPath) {
+  room.Offset(vector, withPath);
+  int moved = 1;
+  if (!cascade) return moved;
+  // Down the links from every moved room; a room reached twice (a cycle of
+  // links, or a room linked to itself) has already moved and is passed over.
+  std::unordered_set<const CRoom*> visited{&room};
+  std::vector<CRoom*> pending{&room};
+  while (!pending.empty()) {
+    CRoom* parent = pending.back();
+    pending.pop_back();
+    const int index = rooms.IndexOf(parent);
+    if (index < 0) continue;
+    for (CRoom* other : rooms) {
+      if (other->m_nLinkIndex != index || !visited.insert(other).second) continue;
+      other->Offset(vector, true);
+      ++moved;
+      pending.push_back(other);
+    }
+  }
+  return moved;
 }

@@ -91,3 +91,14 @@ class CRoomArray : public OwningArray<CRoom> {
   // The room list and then, for every room, region 0's beams and beam ends.
   void Serialize(Archive& ar, const Persistent* owner);
 };
+
+// Turns a region's outline counter-clockwise by the angle (radians) about its vertex 0, side by
+// side: every side keeps its length and its direction grows by the angle. Nothing happens with
+// fewer than two vertices.
+void RotateRoomWalls(CRegion& region, double angle);
+
+// Moves the room by the vector (its path too when asked). With cascade, every room hanging on it
+// (its link index is the room's index in the list) moves the same way, always with its path, and
+// so on down the links. Each room moves once: link indices are stored as written, and an older
+// drawing may hold a cycle of links. Returns how many rooms moved.
+int OffsetLinkedRooms(CRoomArray& rooms, CRoom& room, const CPrecisionPoint& vector, bool cascade, bool withPath);

@@ -259,28 +259,12 @@ void CKOVView::RelinkRooms() {
     }
 }
 
-int CKOVView::GetRoomIndex(const CRegion* region) const {
-  if (region == nullptr || m_pDoc == nullptr || region->m_pOwner == nullptr) return -1;
-  return m_pDoc->m_rooms.IndexOf(region->m_pOwner);
-}
-
 int CKOVView::GetSelectedLayerIndex() {
   return Shell().SelectedLayerIndex();
 }
 
 void CKOVView::SetKeypadDistance(const std::string& text) {
   Shell().ShowCoordinates(text);
-}
-
-void CKOVView::DeleteRoom(CRoom& room, bool recursive) {
-  // Recursive deletion takes beam rooms with it: drop every reference into the plan that might
-  // go, then let the model delete.
-  for (CRegion** slot :
-       {&m_regions.current, &m_regions.previous, &m_regions.second, &m_regions.transform, &m_regions.beamReturn})
-    if (*slot != nullptr && (recursive || (*slot)->m_pOwner == &room)) *slot = nullptr;
-  m_selectedRooms.RemoveAll();
-  if (m_pDoc != nullptr) m_pDoc->DeleteRoom(room, recursive);
-  InvalidateAll();
 }
 
 void CKOVView::ForgetDocumentObjects() {

@@ -243,6 +243,7 @@ struct ViewCaptureState {
   int transformStations = 0;  // 1: transforming rooms moves the stations too
   int triggerAtMeter = 0;     // laser meter: triggered at the meter, not from the logger
   int threeDMeter = 0;        // the 3D laser meter is switched on
+  int captureSession = 0;     // moves on when a room or path capture starts or ends
 };
 
 // The modeless panes of the tools. Each is a child of the view (Qt deletes it once, with the
@@ -541,6 +542,20 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void StartRoom(double x, double y, double z, int reuse);
   bool OnKeyDown_AddRoom(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_AddPath(int key, int repeatCount, int keyFlags);
+  void OnAddNewArbitrary();
+  void OnRoomFromControlStation();
+  bool OnKeyDown_ContinueRoom(int key);
+  bool OnKeyDown_PlaceText(int key, int repeatCount, int keyFlags);
+  bool OnKeyDown_PlaceCeilingMarker(int key, int repeatCount, int keyFlags);
+  bool OnKeyDown_PlaceFloorMarker(int key, int repeatCount, int keyFlags);
+  bool OnKeyDown_PathStart(int key, int keyFlags);
+  bool OnKeyDown_PlacePath(int key);
+  // A room whose one region is the beam's outline (the beam pane's "room from beam").
+  void RoomFromBeam(CBeam& beam);
+  // A room made from a tile of the source region's tile grid; the new region's id.
+  int RoomFromGrid(const Tile& tile, CRegion& source);
+  // The commands that start a room, defined in the frame's registry.
+  void DefineStartRoomCommands(CommandRegistry& commands);
   // (starting rooms: further declarations here)
 
   // ViewCapture.cpp: wall capture, its bearings, letters and readings.
@@ -548,11 +563,54 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   bool BearingKey(int key);
   bool DeletePreviousWall();
   bool ClickBearing(const ScreenPoint& point);
+  bool OnKeyDown_WallLetters(int key);
+  // A digit or point key opens "Enter Length" started with it; -1 when no length is given.
+  double PromptLength(int key);
+  // One distance word of a self-sending laser meter, read during the capture session given
+  // (CaptureSession() when the reader started); a word of an ended session is dropped.
+  void ApplyDistanceReading(const std::string& word, int session);
+  // The bearing box's live value (dd.mmss) becomes the current and the base bearing.
+  void SetViewBearing(double dms);
+  // Counts room and path captures: it moves on whenever one starts or ends, so a reading
+  // still travelling from the meter cannot land in the next room.
+  int CaptureSession() const { return m_capture.captureSession; }
+  void NoteCaptureModeChange(int oldMode, int newMode);
+  // The base bearing brought into [0, 45] or (315, 360) by quarter turns.
+  static double ReduceBaseBearing(double base);
+  // The angle at the corner between sides a and b opposite side c (radians), plus pi when it is
+  // not internal; false when the three sides make no triangle.
+  static bool TriangleAngle(double a, double b, double c, bool internal, double& gamma);
+  // Calculate angle ('C'): three lengths give the bearing of the next wall.
+  void CalculateAngle();
+  // A wall of length L at the current bearing, after the last vertex (step 49) or before the
+  // first (step 50), with its repaint.
+  void AddCapturedWall(double length);
+  // After a length was taken: centre on it with Auto Zoom, repaint what changed.
+  void RepaintAfterCapture();
+  // The capture commands of the menu and the ribbon, each posting its key to the view.
+  void DefineCaptureCommands(CommandRegistry& commands);
+  // The calculator's "< Use Value": the length as if measured (steps 34, 49 and 61).
+  void UseCalculatorValue(double length);
   // (wall capture: further declarations here)
 
   // ViewClosing.cpp: closing a room on its own first vertex or on another room.
   bool CloseRoomAtStart(int& continueAsDisplayed);
   bool CloseRoomOnVertex(CRegion* other, const CPrecisionPoint& target, int end);
+  // Ctrl+X: closes the room on its first vertex (or ends a path, or a measured-point move).
+  void OnEndRoomAtStartOfRoom();
+  // Ctrl+P: starts the pick of another room's vertex to close on.
+  void OnEndRoomAtAnotherRoom();
+  // Completes a room of two walls as a rectangle (through the capture key 'X').
+  void OnCreateRectangle();
+  // Defines the closing commands in the frame's registry (called by DefineCommands).
+  void DefineClosingCommands(CommandRegistry& commands);
+  // The "Room Error" box for a misclosure; 1 Yes, 2 No ("Continue As Displayed" sets the flag).
+  int ShowMisclosureBox(double dx, double dy, int continueDisabled, int& continueAsDisplayed);
+  // Asks "Adjust error?" and "Leave room open?" until one is answered Yes: true for adjust.
+  bool AskAdjustOrLeaveOpen();
+  // The offer to merge the other region into the closed one, only for a room of its own with
+  // that one region.
+  bool CanMergeInto(const CRegion& region, const CRegion& other) const;
   // (closing: further declarations here)
 
   // ViewAdjust.cpp: the adjust-room mode and the editing commands.
@@ -563,10 +621,46 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   bool OnKeyDown_AdjustRegion(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_AddVertex(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_MatchHeights(int key, int repeatCount, int keyFlags);
+  static constexpr int ID_ROOM_ADJUSTROOM = 32832;
+  static constexpr int ID_CHANGELENGTH = 32798;
+  static constexpr int ID_ADDBRACE = 32800;
+  static constexpr int ID_CHANGEBRACE = 32801;
+  static constexpr int ID_FREEZE = 32802;
+  static constexpr int ID_THAW = 32803;
+  static constexpr int ID_COMPUTE = 32804;
+  static constexpr int ID_ROOM_RESTOREMEASUREDLENGTHS = 33037;
+  // Adjust Room: the region under the cursor is taken into adjust mode.
+  void OnRoomAdjustRoom();
+  void OnFreeze();
+  void OnThaw();
+  void OnCompute();
+  void OnRestoreMeasuredLengths();
+  // The document comes back from the undo snapshot; the view holds no pointer into the rooms it
+  // replaced, and the current region (found again by id) is also the previous one.
+  void RestoreUndoSnapshot();
+  // What the edit-wall pane hands over with its result: its length, the wall's measured bearing
+  // and the side's bearing, both bearings as dd.mmss; they come back in degrees.
+  struct EditWallValues {
+    double length = 0.0;
+    double measuredBearing = 0.0;
+    double currentBearing = 0.0;
+  };
+  // The edit-wall pane's result (1 apply, 2 cancel) with its values.
+  std::intptr_t ApplyPaneResult(int wParam, EditWallValues& values);
+  // Turns every side after vertex n by the angle (radians, counter-clockwise), lengths kept.
+  void ChangeWallLength(CRegion& region, double angle, int vertex);
+  // The adjust-menu commands in the frame's registry (called by DefineCommands).
+  void DefineAdjustCommands(CommandRegistry& commands);
   // (adjusting: further declarations here)
 
   // ViewRooms.cpp: looking up and deleting rooms.
   CRegion* FindRegionById(int id);
+  // The room's index in the document's room list, found by the id of its first region (a room
+  // without regions by itself); -1 after the "system has failed" box when it is not there.
+  int GetRoomIndex(const CRoom& room) const;
+  // Whether the region is one of the document's (compared by address only, so a region that
+  // was deleted may be asked about).
+  bool IsRegionInDocument(const CRegion* region) const;
   // (room look-ups: further declarations here)
   // ViewLabels.cpp: labels and height markers.
   void PlaceMarkerAtCursor();
@@ -599,6 +693,16 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // ViewRoomTransforms.cpp: transforming rooms and matching a bearing to a wall.
   bool TransformKey(int key, int repeatCount, int keyFlags);
   bool RotateToWallKey(int key, int repeatCount, int keyFlags);
+  // The steps of matching the bearing to a wall: the room of the wall (46), the wall (47).
+  bool MatchPickRegion(int key);
+  bool MatchPickWall(int key);
+  // Turns a region's outline about its vertex 0, keeping every side's length (radians,
+  // counter-clockwise).
+  void RotateRoomWalls(CRegion& region, double angle);
+  // Moves a room, and with cascade the rooms hanging on it, then marks the drawing modified.
+  void OffsetLinkedRooms(CRoom& room, const CPrecisionPoint& vector, bool cascade, bool withPath);
+  // Mode 1: the wall of the current region nearest the cursor is selected.
+  void NearestItemByMode(int mode);
   bool FileTransformPaneOpen() const;
   void CancelFileTransformPane();
 

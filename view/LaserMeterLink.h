@@ -18,6 +18,10 @@ class LaserMeterLink {
   // Asks the reader to stop and waits for its end at most the time given; false when it did not
   // end in time (the caller goes on all the same).
   virtual bool StopReader(int timeoutMs) = 0;
+  // Triggers one measurement and waits for it: the distance in metres, 0 or less when nothing
+  // was measured (the meter's protocol reports its own errors). A link without a protocol
+  // measures nothing.
+  virtual double MeasureDistance() { return 0.0; }
 };
 
 // The meters whose readings arrive by themselves through the reader thread.

@@ -16,6 +16,35 @@ struct LengthEntry {
   std::string startText = "MONKEY";  // "MONKEY": the caller gave no start text
 };
 
+// What the "Room Error" box of a closing room shows and gives back.
+struct RoomErrorEntry {
+  std::string message;       // the misclosure and the question
+  int continueDisabled = 1;  // 1: "Continue As Displayed" cannot be pressed
+  int continueResult = 0;    // 1 after "Continue As Displayed" ended the box
+  int originX = 0;           // where the box opens (screen coordinates of its top-left corner)
+  int originY = 0;
+};
+
+// What the "Coordinate" box starts with and gives back: a plan point and two offsets.
+struct CoordinateEntry {
+  double x = 0.0;
+  double y = 0.0;
+  double offsetX = 0.0;
+  double offsetY = 0.0;
+};
+
+// What the "Room Properties" box starts with and gives back; the texts as typed.
+struct RoomPropertiesEntry {
+  std::string roomName;
+  std::string floorCover;
+  std::string floor;  // "On Floor"
+  std::string floorLevel;
+  std::string structuralCeiling;  // SCH
+  std::string falseCeiling;       // FCH
+  std::string notes;
+  int exclude = 0;  // "E&xclude Room Area from Statistics"
+};
+
 class ModalDialogs {
  public:
   virtual ~ModalDialogs() = default;
@@ -27,4 +56,13 @@ class ModalDialogs {
   virtual bool EnterBearing(std::string& bearingText, const std::function<void(double dms)>& live) = 0;
   // Shows the calculator pane, made the first time.
   virtual void ShowCalculator() = 0;
+  // The "Room Error" box, modal: 1 after Yes, 2 after No or "Continue As Displayed". Without
+  // an override the box opens with no parent window (view/MisclosureBox.cpp).
+  virtual int ShowRoomError(RoomErrorEntry& entry);
+  // The "Coordinate" box, modal; true after OK. Without an override the box opens with no
+  // parent window (view/StartRoomDialogs.cpp).
+  virtual bool EnterCoordinate(CoordinateEntry& entry);
+  // The "Room Properties" box, modal; true after OK. Without an override the box opens with no
+  // parent window (view/StartRoomDialogs.cpp).
+  virtual bool EditRoomProperties(RoomPropertiesEntry& entry);
 };

@@ -53,6 +53,11 @@ void CKOVView::DefineCommands(CommandRegistry& commands) {
   // Editing commands that set a prompt step.
   define(ID_KILLVERTEX, "Delete Vertex", [this] { OnKillVertex(); });
   define(ID_MERGE_ROOMS, "Merge Rooms", [this] { OnMergeRooms(); });
+  DefineCaptureCommands(commands);
+  DefineClosingCommands(commands);
+  DefineAdjustCommands(commands);
+
+  DefineStartRoomCommands(commands);
 
   // The keys work wherever the main window is active, before the view's own key handling.
   for (int id : {ID_ZOOMTOFIT, ID_VIEW_ZOOMTOFIRROOM, ID_VIEW_ZOOMTOFITWALL, ID_ZOOMTOPATH, ID_QUERY_DISTANCE_WALLWALL})

@@ -49,6 +49,7 @@ constexpr Accelerator kAccelerators[] = {
     {'K', true, false, false, 32809},  // add attributes
     {'T', true, true, false, 32861},   // transform rooms
     {'U', true, false, false, 32783},  // room from another room
+    {'U', false, true, false, 32785},  // room from an arbitrary point
     {'A', false, false, true, 33053},  // room from a symbol
     {'V', true, false, false, 32808},  // add vertex
     {'L', true, false, false, 32964},  // room links
@@ -341,6 +342,7 @@ void CKOVView::KeyCloseOnAnotherRoom(int key, int repeatCount, int keyFlags) {
     // The captured region becomes current again and closes on the picked vertex.
     m_regions.current = m_regions.previous;
     const CPrecisionPoint target = *picked->m_vertices.GetAt(picked->m_nSelectedItem);
+    const int pickedId = picked->m_nId;
     CloseRoomOnVertex(picked, target, m_capture.rememberedCaptureStep == 50 ? 0 : 1);
     SetMode(kModeAddingRoom);
     if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
@@ -350,9 +352,13 @@ void CKOVView::KeyCloseOnAnotherRoom(int key, int repeatCount, int keyFlags) {
       PlaceCeilingHeightLabels(*region, 0);
       PlaceFloorLevelLabel(*region, 0);
     }
-    picked->m_nSelectedItem = -1;
-    picked->m_nState = 0;
-    picked->m_nCurrent = 0;
+    // A merge deletes the picked room: its region is gone then (a region made since at the same
+    // address has another id).
+    if (IsRegionInDocument(picked) && picked->m_nId == pickedId) {
+      picked->m_nSelectedItem = -1;
+      picked->m_nState = 0;
+      picked->m_nCurrent = 0;
+    }
     SetMode(kModeReady);
     SetSavedSlot2Mode(0);
     m_capture.rememberedCaptureStep = 0;

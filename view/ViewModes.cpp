@@ -81,6 +81,7 @@ void CKOVView::SetMode(int mode) {
 
   // 6. Stored last: SetPrompt ran while the old mode was still the mode.
   m_state.mode = mode;
+  NoteCaptureModeChange(old, mode);
 }
 
 void CKOVView::SetPrompt(int step) {

@@ -56,10 +56,6 @@ bool CKOVView::ModeCharClick(int, const ScreenPoint&) {
   return false;
 }
 
-bool CKOVView::PickWallForMode(int) {
-  return false;
-}
-
 void CKOVView::SetRoomProperties() {}
 
 void CKOVView::FillEditWallPane(double, double, double, double) {}

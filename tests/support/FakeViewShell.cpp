@@ -13,6 +13,16 @@ bool FakeLaserMeter::StopReader(int) {
   return stopsWhenAsked;
 }
 
+double FakeLaserMeter::MeasureDistance() {
+  calls.push_back("measure");
+  // Measuring while the reader holds the port would race it for the reply.
+  if (reading) ADD_FAILURE() << "The meter was asked to measure while its reader was reading";
+  if (distances.empty()) return 0.0;
+  const double d = distances.front();
+  distances.pop_front();
+  return d;
+}
+
 ScriptedModalDialogs::~ScriptedModalDialogs() {
   for (const Expected& e : m_expected) ADD_FAILURE() << "The " << e.kind << " box was expected but never opened";
 }
@@ -60,4 +70,54 @@ bool ScriptedModalDialogs::EnterBearing(std::string& bearingText, const std::fun
 
 void ScriptedModalDialogs::ShowCalculator() {
   Next("calculator");
+}
+
+ScriptedModalDialogs& ScriptedModalDialogs::ExpectCoordinate(const CoordinateEntry& answer, bool ok) {
+  m_expected.push_back({"coordinate", 0.0, {}, ok});
+  m_coordinates.push_back(answer);
+  return *this;
+}
+
+ScriptedModalDialogs& ScriptedModalDialogs::ExpectRoomProperties(const RoomPropertiesEntry& answer, bool ok) {
+  m_expected.push_back({"room properties", 0.0, {}, ok});
+  m_roomProperties.push_back(answer);
+  return *this;
+}
+
+bool ScriptedModalDialogs::EnterCoordinate(CoordinateEntry& entry) {
+  coordinateBoxes.push_back(entry);
+  const Expected e = Next("coordinate");
+  if (e.kind != "coordinate" || m_coordinates.empty()) return false;
+  if (e.ok) entry = m_coordinates.front();
+  m_coordinates.pop_front();
+  return e.ok;
+}
+
+bool ScriptedModalDialogs::EditRoomProperties(RoomPropertiesEntry& entry) {
+  roomPropertiesBoxes.push_back(entry);
+  const Expected e = Next("room properties");
+  if (e.kind != "room properties" || m_roomProperties.empty()) return false;
+  if (e.ok) entry = m_roomProperties.front();
+  m_roomProperties.pop_front();
+  return e.ok;
+}
+
+ScriptedModalDialogs& ScriptedModalDialogs::ExpectRoomError(RoomErrorAnswer answer) {
+  m_expected.push_back({"room error", static_cast<double>(answer), {}, true});
+  return *this;
+}
+
+int ScriptedModalDialogs::ShowRoomError(RoomErrorEntry& entry) {
+  roomErrorBoxes.push_back(entry);
+  const Expected e = Next("room error");
+  if (e.kind != "room error" || !e.ok) return 2;
+  const auto answer = static_cast<RoomErrorAnswer>(static_cast<int>(e.value));
+  // As the box does: the continue result starts at 0, and the button ends the box like No.
+  entry.continueResult = 0;
+  if (answer == RoomErrorAnswer::continueAsDisplayed) {
+    if (entry.continueDisabled == 1) ADD_FAILURE() << "\"Continue As Displayed\" pressed while disabled";
+    entry.continueResult = 1;
+    return 2;
+  }
+  return answer == RoomErrorAnswer::yes ? 1 : 2;
 }

@@ -20,13 +20,16 @@ class FakeLaserMeter : public LaserMeterLink {
   bool IsReading() override { return reading; }
   void StartReader() override;
   bool StopReader(int timeoutMs) override;
+  // The next of `distances` (0 once they are used up); refused while the reader still reads.
+  double MeasureDistance() override;
 
   int meterType = 2;
   bool connected = true;
   bool reading = false;
   // false: the reader does not end when asked (StopReader times out).
   bool stopsWhenAsked = true;
-  std::vector<std::string> calls;  // "start", "stop"
+  std::vector<std::string> calls;  // "start", "stop", "measure"
+  std::deque<double> distances;
 };
 
 // Modal boxes answered in order from the script.
@@ -37,12 +40,28 @@ class ScriptedModalDialogs : public ModalDialogs {
   ScriptedModalDialogs& ExpectLength(double value, bool ok = true);
   ScriptedModalDialogs& ExpectBearing(const std::string& text, bool ok = true);
   ScriptedModalDialogs& ExpectCalculator();
+  // The next "Room Error" box is answered with its button; the box as opened is kept in
+  // roomErrorBoxes.
+  enum class RoomErrorAnswer { yes, no, continueAsDisplayed };
+  ScriptedModalDialogs& ExpectRoomError(RoomErrorAnswer answer);
+  // The next "Coordinate" box is answered OK with the values (or Cancel); the box as opened is
+  // kept in coordinateBoxes.
+  ScriptedModalDialogs& ExpectCoordinate(const CoordinateEntry& answer, bool ok = true);
+  // The next "Room Properties" box is answered OK with the values (or Cancel); the box as opened
+  // is kept in roomPropertiesBoxes.
+  ScriptedModalDialogs& ExpectRoomProperties(const RoomPropertiesEntry& answer, bool ok = true);
 
   bool EnterLength(LengthEntry& entry) override;
   bool EnterBearing(std::string& bearingText, const std::function<void(double)>& live) override;
   void ShowCalculator() override;
+  int ShowRoomError(RoomErrorEntry& entry) override;
+  bool EnterCoordinate(CoordinateEntry& entry) override;
+  bool EditRoomProperties(RoomPropertiesEntry& entry) override;
 
   std::vector<LengthEntry> lengthBoxes;
+  std::vector<RoomErrorEntry> roomErrorBoxes;
+  std::vector<CoordinateEntry> coordinateBoxes;
+  std::vector<RoomPropertiesEntry> roomPropertiesBoxes;
 
  private:
   struct Expected {
@@ -53,6 +72,9 @@ class ScriptedModalDialogs : public ModalDialogs {
   };
   Expected Next(const std::string& kind);
   std::deque<Expected> m_expected;
+  // The answers of the scripted "Coordinate" and "Room Properties" boxes, in order.
+  std::deque<CoordinateEntry> m_coordinates;
+  std::deque<RoomPropertiesEntry> m_roomProperties;
 };
 
 class FakeViewShell : public ViewShell {

@@ -222,7 +222,9 @@ TEST_F(ViewKeys, DeletingAVertexNeedsThreeOfThem) {
   view.StorePromptDirectly(0);
   prompts.Expect("Three or more verticies are required to delete a vertex");
   view.OnKillVertex();
-  EXPECT_EQ(view.PromptStep(), 0);
+  // The region is taken into the adjust mode instead.
+  EXPECT_EQ(view.Mode(), kModeAdjustingRoom);
+  EXPECT_EQ(view.PromptStep(), kStepAdjustMenu);
 }
 
 TEST_F(ViewKeys, EscEndsMarkerAndAttributePlacementAndTheMarkerRegionPick) {

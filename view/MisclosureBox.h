@@ -1,0 +1,50 @@
+#pragma once
+// The "Room Error" box of a closing room: the misclosure with the question whether it is
+// acceptable, answered Yes, No or (from the adjust menu only) "Continue As Displayed".
+
+#include <QDialog>
+#include <QPoint>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+class CCustomMessageBox : public QDialog {
+  Q_OBJECT
+
+ public:
+  // Control ids of the box, as its callers and tests know them.
+  static constexpr int kYes = 1;
+  static constexpr int kNo = 2;
+  static constexpr int IDC_MESSAGE = 1013;
+  static constexpr int IDC_CONTINUE_AS_DISPLAYED = 1060;
+
+  explicit CCustomMessageBox(QWidget* parent = nullptr);
+
+  // Fills the controls, places the box and runs it; 1 after Yes, 2 after No or "Continue As
+  // Displayed".
+  int DoModal();
+  // The message text into the box (toWindow) or back from it.
+  void DoDataExchange(bool toWindow);
+  // Places the box one unit right of and below the origin, clears the continue result and
+  // enables "Continue As Displayed" unless the caller disabled it.
+  void OnInitDialog();
+  void OnContinueAsDisplayed();
+
+  std::string m_strMessage;
+  int m_nContinueResult = 0;
+  int m_nContinueDisabled = 0;
+  // The top-left corner of the left pane in screen coordinates.
+  QPoint m_origin;
+
+  QPushButton* YesButton() const { return m_pYes; }
+  QPushButton* NoButton() const { return m_pNo; }
+  QPushButton* ContinueButton() const { return m_pContinue; }
+  QLabel* MessageLabel() const { return m_pMessage; }
+
+ private:
+  QLabel* m_pMessage = nullptr;
+  QPushButton* m_pYes = nullptr;
+  QPushButton* m_pNo = nullptr;
+  QPushButton* m_pContinue = nullptr;
+};
