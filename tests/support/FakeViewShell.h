@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/CommandRegistry.h"
 #include "view/LaserMeterLink.h"
 #include "view/ModalDialogs.h"
 #include "view/ViewShell.h"
@@ -104,9 +105,10 @@ class FakeViewShell : public ViewShell {
   bool IsDialogPaneVisible(int) override { return false; }
   void UpdateSymbolGallery() override {}
   void UpdateLayerGallery(int, int, const std::string&) override {}
+  // Recorded; run through the registry too when a test gives the shell one (as the frame's).
   bool ExecuteCommand(int id) override {
     commands.push_back(id);
-    return true;
+    return registry == nullptr || registry->Execute(id);
   }
   void ShowHelp() override {}
   ApplicationSettings& Settings() override { return settings; }
@@ -127,6 +129,7 @@ class FakeViewShell : public ViewShell {
   std::vector<int> shownPanes;
   std::vector<int> hiddenPanes;
   std::vector<int> commands;
+  CommandRegistry* registry = nullptr;
   ApplicationSettings settings;
   bool hasMeter = false;
   FakeLaserMeter meter;
