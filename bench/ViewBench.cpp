@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include "PlanGenerator.h"
+#include "view/HeadlessShell.h"
 #include "view/KOVView.h"
 #include "view/ModalDialogs.h"
 #include "view/ViewShell.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kRooms = 10000;
 
-// A shell whose length box answers at once, as a surveyor typing a length would.
+// Length boxes that answer at once, as a surveyor typing a length would.
 class BenchDialogs : public ModalDialogs {
  public:
   bool EnterLength(LengthEntry& entry) override {
@@ -27,36 +28,6 @@ class BenchDialogs : public ModalDialogs {
   }
   bool EnterBearing(std::string&, const std::function<void(double)>&) override { return false; }
   void ShowCalculator() override {}
-};
-
-class BenchShell : public ViewShell {
- public:
-  void ShowModeText(const std::string&) override {}
-  void ShowPromptText(const std::string&) override {}
-  void ShowCoordinates(const std::string&) override {}
-  std::string EntryText() override { return {}; }
-  void SetEntryText(const std::string&) override {}
-  int SelectedLayerIndex() override { return 0; }
-  void SetLayerSelection(const std::string&) override {}
-  void RequestLayerRefill() override {}
-  void RefreshLeftPane() override {}
-  QPoint LeftPaneOrigin() override { return {}; }
-  void SetRibbonContext(int) override {}
-  bool ShowDialogPane(int, QWidget*, int) override { return false; }
-  void HideDialogPane(int, bool) override {}
-  bool IsDialogPaneVisible(int) override { return false; }
-  void UpdateSymbolGallery() override {}
-  void UpdateLayerGallery(int, int, const std::string&) override {}
-  bool ExecuteCommand(int) override { return false; }
-  void ShowHelp() override {}
-  ApplicationSettings& Settings() override { return m_settings; }
-  void SaveSettings() override {}
-  LaserMeterLink* LaserMeter() override { return nullptr; }
-  ModalDialogs& Dialogs() override { return m_dialogs; }
-
- private:
-  ApplicationSettings m_settings;
-  BenchDialogs m_dialogs;
 };
 
 // The view, sized like a laptop's drawing area, on the generated drawing. Argument 0 fits the
@@ -69,7 +40,8 @@ CKOVView& ViewOf(int fit) {
     return d;
   }();
   static CKOVView* view = [] {
-    static BenchShell shell;
+    static BenchDialogs dialogs;
+    static HeadlessShell shell(&dialogs, 0);
     auto* v = new CKOVView(doc, &shell);
     v->resize(1280, 800);
     SetViewHost(v);

@@ -15,6 +15,7 @@
 #include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
 #include "ui/BaseDialog.h"
+#include "view/HeadlessShell.h"
 #include "view/LaserMeterLink.h"
 #include "view/ModalDialogs.h"
 #include "view/QueryDlg.h"
@@ -24,45 +25,6 @@ namespace {
 
 CKOVView* g_view = nullptr;
 constexpr int kBackupTimer = 1;
-
-// The shell of a view made without one: nothing around the view to show anything in, the
-// default settings, no laser meter, and modal boxes that are cancelled.
-class HeadlessDialogs : public ModalDialogs {
- public:
-  bool EnterLength(LengthEntry&) override { return false; }
-  bool EnterBearing(std::string&, const std::function<void(double)>&) override { return false; }
-  void ShowCalculator() override {}
-};
-
-class HeadlessShell : public ViewShell {
- public:
-  void ShowModeText(const std::string&) override {}
-  void ShowPromptText(const std::string&) override {}
-  void ShowCoordinates(const std::string&) override {}
-  std::string EntryText() override { return {}; }
-  void SetEntryText(const std::string&) override {}
-  int SelectedLayerIndex() override { return -1; }
-  void SetLayerSelection(const std::string&) override {}
-  void RequestLayerRefill() override {}
-  void RefreshLeftPane() override {}
-  QPoint LeftPaneOrigin() override { return {}; }
-  void SetRibbonContext(int) override {}
-  bool ShowDialogPane(int, QWidget*, int) override { return false; }
-  void HideDialogPane(int, bool) override {}
-  bool IsDialogPaneVisible(int) override { return false; }
-  void UpdateSymbolGallery() override {}
-  void UpdateLayerGallery(int, int, const std::string&) override {}
-  bool ExecuteCommand(int) override { return false; }
-  void ShowHelp() override {}
-  ApplicationSettings& Settings() override { return m_settings; }
-  void SaveSettings() override {}
-  LaserMeterLink* LaserMeter() override { return nullptr; }
-  ModalDialogs& Dialogs() override { return m_dialogs; }
-
- private:
-  ApplicationSettings m_settings;
-  HeadlessDialogs m_dialogs;
-};
 
 struct BuiltInLayer {
   int id;

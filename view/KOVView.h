@@ -591,6 +591,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void DefineCaptureCommands(CommandRegistry& commands);
   // The calculator's "< Use Value": the length as if measured (steps 34, 49 and 61).
   void UseCalculatorValue(double length);
+  // The length a key gives: Enter the left pane's entry, a digit or point the length box, 'O' and
+  // 'R' the next downloaded reading ('R' also turning the bearing by its "R" or "L"); -1 for none.
+  double LengthFromKey(int key);
   // (wall capture: further declarations here)
 
   // ViewClosing.cpp: closing a room on its own first vertex or on another room.

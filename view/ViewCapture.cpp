@@ -159,17 +159,7 @@ void CKOVView::NoteCaptureModeChange(int oldMode, int newMode) {
 
 // --- The key handler of steps 49 and 50 ---------------------------------------------------------
 
-bool CKOVView::OnKeyDown_PlaceWalls(int key, int, int) {
-  if (BearingKey(key)) return true;
-  if (OnKeyDown_WallLetters(key)) return true;
-
-  // 'U' swaps back to the state before this key.
-  if (m_regions.undo)
-    m_regions.undo->DeleteAll(false);
-  else
-    m_regions.undo = std::make_unique<CRegion>();
-  if (m_regions.current != nullptr) m_regions.undo->Copy(*m_regions.current);
-
+double CKOVView::LengthFromKey(int key) {
   double length = -1.0;
   if (key == VK_RETURN) {
     length = CStringToDouble(Shell().EntryText());
@@ -177,7 +167,6 @@ bool CKOVView::OnKeyDown_PlaceWalls(int key, int, int) {
   } else {
     length = PromptLength(key);
   }
-
   if ((key == 'O' || key == 'R') && m_pDoc != nullptr) {
     CDistoBufferArray& buffer = m_pDoc->m_distoBuffer;
     if (buffer.IsEmpty()) {
@@ -202,6 +191,21 @@ bool CKOVView::OnKeyDown_PlaceWalls(int key, int, int) {
     }
     if (length < 0.001) length = -1.0;
   }
+  return length;
+}
+
+bool CKOVView::OnKeyDown_PlaceWalls(int key, int, int) {
+  if (BearingKey(key)) return true;
+  if (OnKeyDown_WallLetters(key)) return true;
+
+  // 'U' swaps back to the state before this key.
+  if (m_regions.undo)
+    m_regions.undo->DeleteAll(false);
+  else
+    m_regions.undo = std::make_unique<CRegion>();
+  if (m_regions.current != nullptr) m_regions.undo->Copy(*m_regions.current);
+
+  double length = LengthFromKey(key);
 
   if (key == 'D' || key == VK_SPACE) {
     LaserMeterLink* meter = Shell().LaserMeter();

@@ -385,37 +385,8 @@ bool CKOVView::OnKeyDown_PlacePath(int key) {
     return true;
   }
 
-  double length = -1.0;
-  if (key == VK_RETURN) {
-    length = CStringToDouble(Shell().EntryText());
-    Shell().SetEntryText("");
-  } else {
-    length = PromptLength(key);
-  }
-  if ((key == 'O' || key == 'R') && m_pDoc != nullptr) {
-    // Readings on a path never name symbols; "R" and "L" still turn the bearing.
-    CDistoBufferArray& buffer = m_pDoc->m_distoBuffer;
-    if (buffer.IsEmpty()) {
-      ShowSelectionAndRepaint();
-      length = -1.0;
-    } else if (buffer.m_nCursor < buffer.GetSize()) {
-      if (CDistoBuffer* reading = buffer.GetNext()) {
-        length = reading->m_dValue;
-        if (key == 'R' && buffer.m_nCursor > 1) {
-          if (reading->m_strLabel == "R") {
-            m_capture.bearing += 90.0;
-            if (m_capture.bearing >= 360.0) m_capture.bearing -= 360.0;
-            RepaintOverlay();
-          } else if (reading->m_strLabel == "L") {
-            m_capture.bearing -= 90.0;
-            if (m_capture.bearing < 0.0) m_capture.bearing += 360.0;
-            RepaintOverlay();
-          }
-        }
-      }
-    }
-    if (length < 0.001) length = -1.0;
-  }
+  // Readings on a path never name symbols; "R" and "L" still turn the bearing.
+  double length = LengthFromKey(key);
   if (key == 'D' || key == VK_SPACE) {
     LaserMeterLink* meter = Shell().LaserMeter();
     if (meter == nullptr) return false;
