@@ -614,6 +614,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // The offer to merge the other region into the closed one, only for a room of its own with
   // that one region.
   bool CanMergeInto(const CRegion& region, const CRegion& other) const;
+  // Ctrl+X while a walkthrough path is captured: the path ends and its room starts where the
+  // cursor is, with the room box or the "STARTING ROOM" notice as the settings say.
+  void EndPathAndStartRoom();
   // (closing: further declarations here)
 
   // ViewAdjust.cpp: the adjust-room mode and the editing commands.

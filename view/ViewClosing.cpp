@@ -13,6 +13,8 @@
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/CommandRegistry.h"
+#include "ui/Units.h"
+#include "view/CaptureDialogs.h"
 #include "view/KOVView.h"
 #include "view/ModalDialogs.h"
 
@@ -50,7 +52,11 @@ void CKOVView::DefineClosingCommands(CommandRegistry& commands) {
 // --- Ctrl+X ---------------------------------------------------------------------------------------
 
 void CKOVView::OnEndRoomAtStartOfRoom() {
-  if (m_state.mode == kModeTransformRoom || m_state.mode == kModeAddingPath) return;
+  if (m_state.mode == kModeAddingPath) {
+    EndPathAndStartRoom();
+    return;
+  }
+  if (m_state.mode == kModeTransformRoom) return;
   CRegion* region = m_regions.current;
   if (region == nullptr || region->m_vertices.GetSize() < 2) {
     ShowMessage("Room must contain at least one wall");
@@ -74,6 +80,51 @@ void CKOVView::OnEndRoomAtStartOfRoom() {
   if (AttributeService* attributes = GetAttributeService();
       attributes != nullptr && m_pDoc != nullptr && region->m_pOwner != nullptr)
     attributes->UpdateRoomDataFields(*m_pDoc, *region->m_pOwner);
+}
+
+void CKOVView::EndPathAndStartRoom() {
+  if (m_pDoc == nullptr || m_pDoc->m_rooms.IsEmpty()) return;
+  CKOVDoc& doc = *m_pDoc;
+  CRoom* pathRoom = doc.m_rooms.GetLast();
+  m_regions.previous = m_regions.current;
+  CPrecisionPoint at;
+  ScreenToWorld(m_nav.cursor, at);
+  const int regionsBefore = pathRoom->m_regions.GetSize();
+  StartRoom(at.x, at.y, 0.0, 1);
+  if (pathRoom->m_regions.GetSize() == regionsBefore) return;  // no room was started
+
+  const ApplicationSettings& settings = AppSettings();
+  if (settings.m_NoRoomDialog != 0) return;
+  if (settings.m_PathThenRoomDlg != 1) {
+    // The notice goes by itself after a second; the surveyor goes on capturing meanwhile.
+    const Color text = Colours()[0];
+    const Color ground = Colours()[15];
+    CStartroom::ShowNotice("STARTING ROOM", mapToGlobal(QPoint(width() / 2, height() / 2)),
+                           QColor(text.r, text.g, text.b), QColor(ground.r, ground.g, ground.b));
+    return;
+  }
+  RoomPropertiesEntry entry;
+  entry.floor = "AUTO";
+  entry.exclude = pathRoom->m_bExcludeFromStatistics;
+  if (!Shell().Dialogs().EditRoomProperties(entry)) {
+    if (ShowMessage("Abandon room?", PromptButtons::yesNoCancel, PromptResult::yes, PromptIcon::question) ==
+        PromptResult::yes) {
+      DeleteRoom(*pathRoom, false);
+      SetMode(kModeReady);
+      FindRoomAtCursor();
+      InvalidateAll();
+    }
+    return;
+  }
+  pathRoom->m_strFloor = "AUTO";
+  pathRoom->m_strName = entry.roomName;
+  pathRoom->m_strFloorCovering = entry.floorCover;
+  pathRoom->m_strNotes = entry.notes;
+  if (!entry.structuralCeiling.empty()) pathRoom->m_dCeilingHeight = CStringToDouble(entry.structuralCeiling);
+  if (!entry.falseCeiling.empty()) pathRoom->m_dFalseCeilingHeight = CStringToDouble(entry.falseCeiling);
+  if (!entry.floorLevel.empty()) pathRoom->m_dFloorLevel = CStringToDouble(entry.floorLevel);
+  pathRoom->m_bExcludeFromStatistics = entry.exclude;
+  ShowSelectionAndRedrawRegion();
 }
 
 int CKOVView::ShowMisclosureBox(double dx, double dy, int continueDisabled, int& continueAsDisplayed) {

@@ -158,3 +158,50 @@ TEST_F(CaptureScenario, ANotAcceptableMisclosureTakesTheRoomIntoAdjustingWithIts
   EXPECT_EQ(view.m_regions.current, region);
   EXPECT_EQ(region->m_nClosed, 0);
 }
+
+TEST_F(CaptureScenario, CtrlXEndsAPathAndStartsItsRoomThroughTheRoomBox) {
+  struct Case {
+    const char* name;
+    bool boxOk;
+    PromptResult abandon;
+    int regions;  // of the path's room afterwards
+    int mode;
+  };
+  const Case cases[] = {
+      {"the box filled in", true, PromptResult::ok, 1, kModeAddingRoom},
+      {"the box cancelled, the room kept", false, PromptResult::no, 1, kModeAddingRoom},
+      {"the box cancelled, the room abandoned", false, PromptResult::yes, -1, kModeReady},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A walkthrough path being captured: its room holds the path and no outline yet.
+    auto room = std::make_unique<CRoom>(&doc);
+    room->m_strFloor = "AUTO";
+    CRoom* pathRoom = room.get();
+    doc.m_rooms.Add(std::move(room));
+    const int roomsBefore = doc.m_rooms.GetSize();
+    view.SetMode(kModeAddingPath);
+    shell.settings.m_NoRoomDialog = 0;
+    shell.settings.m_PathThenRoomDlg = 1;
+    RoomPropertiesEntry answer;
+    answer.roomName = "Landing";
+    answer.structuralCeiling = "2.4";
+    shell.dialogs.ExpectRoomProperties(answer, c.boxOk);
+    if (!c.boxOk) prompts.Expect("Abandon room?", c.abandon);
+
+    Key(false, Qt::Key_X, 'X', Qt::ControlModifier);
+    EXPECT_EQ(view.Mode(), c.mode);
+    if (c.regions < 0) {
+      EXPECT_EQ(doc.m_rooms.GetSize(), roomsBefore - 1);
+      continue;
+    }
+    ASSERT_EQ(pathRoom->m_regions.GetSize(), c.regions);
+    EXPECT_EQ(view.m_regions.current, pathRoom->FirstRegion());
+    EXPECT_EQ(pathRoom->FirstRegion()->m_vertices.GetSize(), 1);
+    if (c.boxOk) {
+      EXPECT_EQ(pathRoom->m_strName, "Landing");
+      EXPECT_DOUBLE_EQ(pathRoom->m_dCeilingHeight, 2.4);
+    }
+    view.SetMode(kModeReady);
+  }
+}
