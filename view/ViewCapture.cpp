@@ -685,9 +685,11 @@ void CKOVView::UseCalculatorValue(double length) {
   };
   switch (m_state.promptStep) {
     case kStepMeasuredPath:
+      // The measured path belongs to the room being transformed, as a reading's does (the
+      // compared region may be another room's by now).
       moveCapturePoint();
-      if (m_regions.second != nullptr && m_regions.second->m_pOwner != nullptr)
-        m_regions.second->m_pOwner->m_path.Add(*m_capture.capturePoint);
+      if (m_regions.transform != nullptr && m_regions.transform->m_pOwner != nullptr)
+        m_regions.transform->m_pOwner->m_path.Add(*m_capture.capturePoint);
       ShowSelectionAndRepaint();
       break;
     case kStepPlaceWalls:

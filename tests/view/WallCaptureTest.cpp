@@ -367,3 +367,17 @@ TEST_F(WallCapture, AClickTurnsTheBearingByQuarterTurns) {
   view.StorePromptDirectly(kStepAdjustMenu);
   EXPECT_FALSE(view.ClickBearing(ScreenPoint{300, 50}));
 }
+
+TEST_F(WallCapture, TheCalculatorsValueOnAMeasuredPathGoesToTheRoomBeingTransformed) {
+  CRegion* transformed = StartRoomAtOrigin();
+  CRegion* compared = StartRoomAtOrigin();
+  view.m_regions.transform = transformed;
+  view.m_regions.second = compared;
+  view.m_capture.capturePoint = std::make_unique<CPrecisionPoint>(1, 1, 0);
+  view.m_capture.bearing = 90.0;
+  view.StorePromptDirectly(kStepMeasuredPath);
+  view.UseCalculatorValue(2.0);
+  ASSERT_EQ(transformed->m_pOwner->m_path.GetSize(), 1);
+  EXPECT_DOUBLE_EQ(transformed->m_pOwner->m_path.GetAt(0)->x, 3.0);
+  EXPECT_EQ(compared->m_pOwner->m_path.GetSize(), 0);
+}
