@@ -105,13 +105,7 @@ void AppModalDialogs::ShowCalculator() {
 }
 
 int AppModalDialogs::ShowRoomError(RoomErrorEntry& entry) {
-  CCustomMessageBox box(&m_frame);
-  box.m_strMessage = entry.message;
-  box.m_nContinueDisabled = entry.continueDisabled;
-  box.m_origin = QPoint(entry.originX, entry.originY);
-  const int result = box.DoModal();
-  entry.continueResult = box.m_nContinueResult;
-  return result;
+  return RunRoomErrorBox(entry, &m_frame);
 }
 
 // --- The shell ------------------------------------------------------------------------------------

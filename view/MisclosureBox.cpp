@@ -56,7 +56,11 @@ int CCustomMessageBox::DoModal() {
 }
 
 int ModalDialogs::ShowRoomError(RoomErrorEntry& entry) {
-  CCustomMessageBox box;
+  return RunRoomErrorBox(entry, nullptr);
+}
+
+int RunRoomErrorBox(RoomErrorEntry& entry, QWidget* parent) {
+  CCustomMessageBox box(parent);
   box.m_strMessage = entry.message;
   box.m_nContinueDisabled = entry.continueDisabled;
   box.m_origin = QPoint(entry.originX, entry.originY);

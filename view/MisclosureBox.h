@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <string>
 
+#include "view/ModalDialogs.h"
+
 class QLabel;
 class QPushButton;
 
@@ -48,3 +50,7 @@ class CCustomMessageBox : public QDialog {
   QPushButton* m_pNo = nullptr;
   QPushButton* m_pContinue = nullptr;
 };
+
+// Runs the box for the entry (its text, the continue button's state and where it opens) and
+// writes the continue result back; returns the button that ended it.
+int RunRoomErrorBox(RoomErrorEntry& entry, QWidget* parent);
