@@ -556,6 +556,12 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   int RoomFromGrid(const Tile& tile, CRegion& source);
   // The commands that start a room, defined in the frame's registry.
   void DefineStartRoomCommands(CommandRegistry& commands);
+  // Continue Room (Shift+R): the room under the cursor, opened again when closed, continues from a
+  // vertex chosen at step 48.
+  void OnContinueExistingRoom();
+  // After a pick made another region current: the room is highlighted when it was current before,
+  // otherwise the region before it loses its selection and the new one is drawn on top.
+  void RedrawNewCurrentRegion();
   // (starting rooms: further declarations here)
 
   // ViewCapture.cpp: wall capture, its bearings, letters and readings.

@@ -50,6 +50,7 @@ constexpr Accelerator kAccelerators[] = {
     {'T', true, true, false, 32861},   // transform rooms
     {'U', true, false, false, 32783},  // room from another room
     {'U', false, true, false, 32785},  // room from an arbitrary point
+    {'R', false, true, false, 32830},  // continue room
     {'A', false, false, true, 33053},  // room from a symbol
     {'V', true, false, false, 32808},  // add vertex
     {'L', true, false, false, 32964},  // room links

@@ -98,17 +98,7 @@ bool CKOVView::MatchPickRegion(int key) {
   } else {
     return false;
   }
-  if (m_regions.current == m_regions.previous) {
-    ShowSelectionAndRepaint();
-  } else {
-    if (CRegion* previous = m_regions.previous) {
-      previous->m_nSelectedItem = -1;
-      previous->m_nSecondIndex = -1;
-      previous->m_nCurrent = 0;
-      previous->m_nState = 0;
-    }
-    ShowSelectionAndRedrawRegion();
-  }
+  RedrawNewCurrentRegion();
   return true;
 }
 

@@ -20,6 +20,7 @@ constexpr char kSystemFailed[] =
     "The system has failed.  Try saving your work with a *different* filename, then restarting the program";
 constexpr int ID_ROOM_FROM_CONTROL_STATION = 32784;
 constexpr int ID_ADDNEWARBITRARY = 32785;
+constexpr int ID_CONTINUE_EXISTING_ROOM = 32830;
 // How long a measurement on the path waits for the reader thread to let go of the meter.
 constexpr int kReaderStopTimeoutMs = 1000;
 
@@ -159,8 +160,46 @@ void CKOVView::DefineStartRoomCommands(CommandRegistry& commands) {
   commands.Define(
       ID_ROOM_FROM_CONTROL_STATION, "Room from Control Station", [this] { OnRoomFromControlStation(); },
       UpdateRuleFor(ID_ROOM_FROM_CONTROL_STATION));
-  // Shift+U works wherever the main window is active, as the menu's accelerator does.
+  commands.Define(
+      ID_CONTINUE_EXISTING_ROOM, "Continue Room", [this] { OnContinueExistingRoom(); },
+      UpdateRuleFor(ID_CONTINUE_EXISTING_ROOM), QKeySequence(Qt::SHIFT | Qt::Key_R));
+  // Shift+U and Shift+R work wherever the main window is active, as the menu's accelerators do.
   addAction(commands.ActionFor(ID_ADDNEWARBITRARY));
+  addAction(commands.ActionFor(ID_CONTINUE_EXISTING_ROOM));
+}
+
+void CKOVView::OnContinueExistingRoom() {
+  CRegion* region = FindRoomAtCursorRegion();
+  if (region == nullptr) {
+    ShowMessage("You need to place the cursor in the region that you want to continue from");
+    return;
+  }
+  if (region->m_nClosed != 0) {
+    if (ShowMessage("This region is closed.  It must be opened in order to continue from it.  Do this now?",
+                    PromptButtons::yesNo, PromptResult::no, PromptIcon::question) != PromptResult::yes)
+      return;
+    region->m_nClosed = 0;
+  }
+  if (region->m_nSelectedItem < 0) region->m_nSelectedItem = region->m_vertices.GetSize() - 1;
+  region->m_nState = 3;
+  region->m_nCurrent = 1;
+  SetMode(kModeAddingRoom);
+  SetPrompt(kStepContinueRoom);
+  RedrawNewCurrentRegion();
+}
+
+void CKOVView::RedrawNewCurrentRegion() {
+  if (m_regions.current == m_regions.previous) {
+    ShowSelectionAndRepaint();
+    return;
+  }
+  if (CRegion* previous = m_regions.previous) {
+    previous->m_nSelectedItem = -1;
+    previous->m_nSecondIndex = -1;
+    previous->m_nCurrent = 0;
+    previous->m_nState = 0;
+  }
+  ShowSelectionAndRedrawRegion();
 }
 
 // --- Keys of the adding-room mode -----------------------------------------------------------

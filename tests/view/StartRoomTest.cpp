@@ -367,3 +367,41 @@ TEST(StartRoomDialogs, TheCoordinateBoxKeepsFullPrecisionUnlessAFieldIsChanged) 
   // The floor is carried for room capture though never shown.
   EXPECT_EQ(properties.m_values.floor, "AUTO");
 }
+
+TEST_F(StartRoom, ContinueRoomOpensAClosedRoomOnlyWhenAskedAndPicksItsLastVertex) {
+  struct Case {
+    const char* name;
+    int closed;
+    PromptResult answer;  // to "This region is closed..." (asked only of a closed region)
+    bool continues;
+  };
+  const Case cases[] = {
+      {"open room", 0, PromptResult::ok, true},
+      {"closed room opened", 1, PromptResult::yes, true},
+      {"closed room kept closed", 1, PromptResult::no, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.m_rooms.DeleteAllElements();
+    view.m_regions = {};
+    view.StoreModeDirectly(kModeReady);
+    view.StorePromptDirectly(0);
+    CRegion* region = AddRoom(doc, {{0, 0}, {0, 4}, {4, 4}, {4, 0}, {0, 0}});
+    region->m_nClosed = c.closed;
+    CursorAt(2, 2);
+    if (c.closed != 0)
+      prompts.Expect("This region is closed.  It must be opened in order to continue from it.  Do this now?", c.answer);
+    view.OnContinueExistingRoom();
+    EXPECT_EQ(view.m_regions.current, region);
+    if (!c.continues) {
+      EXPECT_EQ(view.Mode(), kModeReady);
+      EXPECT_EQ(region->m_nClosed, 1);
+      continue;
+    }
+    EXPECT_EQ(view.Mode(), kModeAddingRoom);
+    EXPECT_EQ(view.PromptStep(), kStepContinueRoom);
+    EXPECT_EQ(region->m_nClosed, 0);
+    EXPECT_EQ(region->m_nSelectedItem, 4);
+    EXPECT_EQ(region->m_nState, 3);
+  }
+}
