@@ -600,6 +600,10 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // The length a key gives: Enter the left pane's entry, a digit or point the length box, 'O' and
   // 'R' the next downloaded reading ('R' also turning the bearing by its "R" or "L"); -1 for none.
   double LengthFromKey(int key);
+  // A length (a reading's or the calculator's) at the walls-after step, on a measured path or on
+  // a walkthrough path; false at any other step, where nothing is changed.
+  bool ApplyLengthToCapture(double length);
+  void MoveCapturePoint(double length);
   // (wall capture: further declarations here)
 
   // ViewClosing.cpp: closing a room on its own first vertex or on another room.

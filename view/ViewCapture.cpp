@@ -622,21 +622,10 @@ void CKOVView::ApplyDistanceReading(const std::string& word, int session) {
   }
   const double length = millimetres / 1000.0;
   const double b = m_capture.bearing;
-  auto moveCapturePoint = [this, length, b] {
-    if (!m_capture.capturePoint) m_capture.capturePoint = std::make_unique<CPrecisionPoint>();
-    *m_capture.capturePoint = AtBearing(*m_capture.capturePoint, length, b);
-  };
 
-  if (length >= 0.0001 && m_pDoc != nullptr) {
+  if (length >= 0.0001 && m_pDoc != nullptr && !ApplyLengthToCapture(length)) {
     CRegion* region = m_regions.current;
     switch (m_state.promptStep) {
-      case kStepPlaceWalls:
-        if (region != nullptr && !region->m_vertices.IsEmpty()) {
-          region->AddVertexWithLengths(
-              std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetLast(), length, b)), length, b);
-          m_pDoc->SetModifiedFlag();
-        }
-        break;
       case kStepPlaceWallsBefore:
         if (region != nullptr && !region->m_vertices.IsEmpty()) {
           region->InsertVertex(0,
@@ -652,23 +641,8 @@ void CKOVView::ApplyDistanceReading(const std::string& word, int session) {
           m_pDoc->SetModifiedFlag();
         }
         break;
-      case kStepMeasuredPath:
-        moveCapturePoint();
-        if (m_regions.transform != nullptr && m_regions.transform->m_pOwner != nullptr)
-          m_regions.transform->m_pOwner->m_path.Add(*m_capture.capturePoint);
-        break;
-      case kStepPlacePath:
-        moveCapturePoint();
-        if (m_pDoc->m_rooms.IsEmpty()) {
-          ShowMessage(kSystemFailed);
-          SetMode(kModeReady);
-        } else {
-          m_pDoc->m_rooms.GetLast()->m_path.Add(*m_capture.capturePoint);
-          m_pDoc->SetModifiedFlag();
-        }
-        break;
       default:
-        moveCapturePoint();
+        MoveCapturePoint(length);
         m_pDoc->SetModifiedFlag();
         break;
     }
@@ -676,44 +650,46 @@ void CKOVView::ApplyDistanceReading(const std::string& word, int session) {
   RepaintAfterCapture();
 }
 
-void CKOVView::UseCalculatorValue(double length) {
-  if (!(length > 0.0) || m_pDoc == nullptr) return;
-  const double b = m_capture.bearing;
-  auto moveCapturePoint = [this, length, b] {
-    if (!m_capture.capturePoint) m_capture.capturePoint = std::make_unique<CPrecisionPoint>();
-    *m_capture.capturePoint = AtBearing(*m_capture.capturePoint, length, b);
-  };
+void CKOVView::MoveCapturePoint(double length) {
+  if (!m_capture.capturePoint) m_capture.capturePoint = std::make_unique<CPrecisionPoint>();
+  *m_capture.capturePoint = AtBearing(*m_capture.capturePoint, length, m_capture.bearing);
+}
+
+bool CKOVView::ApplyLengthToCapture(double length) {
   switch (m_state.promptStep) {
-    case kStepMeasuredPath:
-      // The measured path belongs to the room being transformed, as a reading's does (the
-      // compared region may be another room's by now).
-      moveCapturePoint();
-      if (m_regions.transform != nullptr && m_regions.transform->m_pOwner != nullptr)
-        m_regions.transform->m_pOwner->m_path.Add(*m_capture.capturePoint);
-      ShowSelectionAndRepaint();
-      break;
     case kStepPlaceWalls:
       if (CRegion* region = m_regions.current; region != nullptr && !region->m_vertices.IsEmpty()) {
+        const double b = m_capture.bearing;
         region->AddVertexWithLengths(
             std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetLast(), length, b)), length, b);
         m_pDoc->SetModifiedFlag();
       }
-      ShowSelectionAndRepaint();
-      break;
+      return true;
+    case kStepMeasuredPath:
+      // The measured path belongs to the room being transformed (the compared region may be
+      // another room's by now).
+      MoveCapturePoint(length);
+      if (m_regions.transform != nullptr && m_regions.transform->m_pOwner != nullptr)
+        m_regions.transform->m_pOwner->m_path.Add(*m_capture.capturePoint);
+      return true;
     case kStepPlacePath:
-      moveCapturePoint();
+      MoveCapturePoint(length);
       if (m_pDoc->m_rooms.IsEmpty()) {
         ShowMessage(kSystemFailed);
         SetMode(kModeReady);
-        return;
+      } else {
+        m_pDoc->m_rooms.GetLast()->m_path.Add(*m_capture.capturePoint);
+        m_pDoc->SetModifiedFlag();
       }
-      m_pDoc->m_rooms.GetLast()->m_path.Add(*m_capture.capturePoint);
-      m_pDoc->SetModifiedFlag();
-      ShowSelectionAndRepaint();
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
+}
+
+void CKOVView::UseCalculatorValue(double length) {
+  if (!(length > 0.0) || m_pDoc == nullptr) return;
+  if (ApplyLengthToCapture(length)) ShowSelectionAndRepaint();
 }
 
 // --- Commands -------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "PlanBuilder.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 #include "model/Wall.h"
@@ -28,4 +30,12 @@ CRegion* AddRectangularRoom(CKOVDoc& doc, double x0, double y0, double x1, doubl
   const Outline outline = turn == Turn::clockwise ? Outline{{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}
                                                   : Outline{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
   return AddRoom(doc, outline, floor, wallLayer);
+}
+
+void ExpectVertices(const CRegion& region, const Outline& expected, double tolerance) {
+  ASSERT_EQ(region.m_vertices.GetSize(), static_cast<int>(expected.size()));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_NEAR(region.m_vertices.GetAt(static_cast<int>(i))->x, expected[i].first, tolerance) << "vertex " << i;
+    EXPECT_NEAR(region.m_vertices.GetAt(static_cast<int>(i))->y, expected[i].second, tolerance) << "vertex " << i;
+  }
 }

@@ -32,3 +32,6 @@ CRegion* AddRoom(CKOVDoc& doc, const Outline& outline, const std::string& floor 
 // starting at (x0, y0) and running the given way round; the region.
 CRegion* AddRectangularRoom(CKOVDoc& doc, double x0, double y0, double x1, double y1, Turn turn,
                             const std::string& floor = "", int wallLayer = -1);
+
+// Checks the region's vertices against the points in order, x and y within the tolerance.
+void ExpectVertices(const CRegion& region, const Outline& expected, double tolerance = 1e-9);

@@ -9,6 +9,7 @@
 
 #include "FakeViewHost.h"
 #include "FakeViewShell.h"
+#include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
 #include "view/KOVView.h"
@@ -65,14 +66,6 @@ class CaptureScenario : public ::testing::Test {
   CKOVView view{&doc, &shell};
 };
 
-void ExpectVertices(const CRegion& region, const std::vector<std::pair<double, double>>& expected) {
-  ASSERT_EQ(region.m_vertices.GetSize(), static_cast<int>(expected.size()));
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_NEAR(region.m_vertices.GetAt(static_cast<int>(i))->x, expected[i].first, 1e-6) << "vertex " << i;
-    EXPECT_NEAR(region.m_vertices.GetAt(static_cast<int>(i))->y, expected[i].second, 1e-6) << "vertex " << i;
-  }
-}
-
 }  // namespace
 
 TEST_F(CaptureScenario, AnOpenRoomIsClosedAdjustedLabelledSavedAndOpenedAgain) {
@@ -90,7 +83,7 @@ TEST_F(CaptureScenario, AnOpenRoomIsClosedAdjustedLabelledSavedAndOpenedAgain) {
     Key(posted, Qt::Key_1, '1');
     Key(posted, Qt::Key_Left, VK_LEFT);
     Key(posted, Qt::Key_4, '4');
-    ExpectVertices(*region, {{0, 0}, {0, 10}, {5, 10}, {5, 0}, {0.1, 0}});
+    ExpectVertices(*region, {{0, 0}, {0, 10}, {5, 10}, {5, 0}, {0.1, 0}}, 1e-6);
 
     // Ctrl+X: the box shows the differences and the distance; accepted, the error is spread.
     shell.dialogs.ExpectRoomError(Answer::yes);
@@ -106,7 +99,7 @@ TEST_F(CaptureScenario, AnOpenRoomIsClosedAdjustedLabelledSavedAndOpenedAgain) {
 
     // The transit rule: the 0.1 is shared out over the walls by the distance walked along x.
     const double east = 5.0 - 5.0 / 9.9 * 0.1;
-    ExpectVertices(*region, {{0, 0}, {0, 10}, {east, 10}, {east, 0}, {0, 0}});
+    ExpectVertices(*region, {{0, 0}, {0, 10}, {east, 10}, {east, 0}, {0, 0}}, 1e-6);
     EXPECT_EQ(region->m_nClosed, 1);
     EXPECT_EQ(view.Mode(), kModeReady);
     ASSERT_EQ(region->m_roomLabels.GetSize(), 1);

@@ -56,14 +56,6 @@ class WallCapture : public ::testing::Test {
   CKOVView view{&doc, &shell};
 };
 
-void ExpectVertices(const CRegion& region, const std::vector<std::pair<double, double>>& expected) {
-  ASSERT_EQ(region.m_vertices.GetSize(), static_cast<int>(expected.size()));
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_NEAR(region.m_vertices.GetAt(static_cast<int>(i))->x, expected[i].first, 1e-9) << "vertex " << i;
-    EXPECT_NEAR(region.m_vertices.GetAt(static_cast<int>(i))->y, expected[i].second, 1e-9) << "vertex " << i;
-  }
-}
-
 }  // namespace
 
 TEST_F(WallCapture, TypedWallsFollowTheBearingKeysByEitherRoad) {
