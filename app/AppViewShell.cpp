@@ -1,7 +1,7 @@
 #include "app/AppViewShell.h"
 
-#include <QThread>
-#include <chrono>
+#include <QApplication>
+#include <QPointer>
 
 #include "app/HelpView.h"
 #include "app/KOVApp.h"
@@ -13,45 +13,50 @@
 
 // --- Laser meter ------------------------------------------------------------------------------
 
-namespace {
-constexpr int kReaderStopped = 2;
-constexpr int kReaderStopRequested = 0;
-constexpr int kReaderReading = 1;
-}  // namespace
-
 int AppLaserMeter::MeterType() {
   return m_app.m_pDisto ? m_app.m_pDisto->m_nDistoType : -1;
 }
 
 bool AppLaserMeter::IsConnected() {
-  return m_app.m_pDisto && m_app.m_pDisto->IsConnected();
+  return m_app.m_pDisto && m_app.m_pDisto->IsConnected() != 0;
 }
 
 bool AppLaserMeter::IsReading() {
-  std::lock_guard<std::mutex> lock(m_app.m_ReaderLock);
-  return m_app.m_nReaderState == kReaderReading;
+  return m_app.m_distoReader.IsReading();
 }
 
 void AppLaserMeter::StartReader() {
-  // The reader thread itself comes with the instruments; until then nothing reads the meter.
+  CKOVView* view = GetMainView();
+  if (!m_app.m_pDisto || view == nullptr || m_app.m_distoReader.IsReading()) return;
+  // Words travel to the view on its own thread, by value, with the capture they were read for;
+  // a view closed in the meantime takes none.
+  QPointer<CKOVView> target(view);
+  m_app.m_distoReader.Start(m_app.m_pDisto.get(), view->CaptureSession(),
+                            [target](const std::string& word, int session) {
+                              QMetaObject::invokeMethod(
+                                  qApp,
+                                  [target, word, session] {
+                                    if (target) target->OnDeviceData(word, session);
+                                  },
+                                  Qt::QueuedConnection);
+                            });
 }
 
 bool AppLaserMeter::StopReader(int timeoutMs) {
-  {
-    std::lock_guard<std::mutex> lock(m_app.m_ReaderLock);
-    if (m_app.m_nReaderState == kReaderStopped) return true;
-    m_app.m_nReaderState = kReaderStopRequested;
-  }
-  // The reader sets the state to stopped as it ends.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < deadline) {
-    {
-      std::lock_guard<std::mutex> lock(m_app.m_ReaderLock);
-      if (m_app.m_nReaderState == kReaderStopped) return true;
-    }
-    QThread::msleep(5);
-  }
-  return false;
+  return m_app.m_distoReader.Stop(timeoutMs);
+}
+
+double AppLaserMeter::MeasureDistance() {
+  // The view stops its reader before it asks and starts it again when it is done.
+  return m_app.MeasureDistance(0, 0);
+}
+
+void AppLaserMeter::SetLaser(bool on) {
+  m_app.SetDistoLaser(on ? 1 : 0);
+}
+
+void AppLaserMeter::MoveBufferSelection(int delta) {
+  if (m_onMoveBufferSelection) m_onMoveBufferSelection(delta);
 }
 
 // --- Modal boxes ----------------------------------------------------------------------------------

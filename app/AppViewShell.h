@@ -3,6 +3,8 @@
 // application object behind the view's narrow interface, with the laser meter's reader seam and
 // the modal boxes of capture.
 
+#include <functional>
+
 #include "view/LaserMeterLink.h"
 #include "view/ModalDialogs.h"
 #include "view/ViewShell.h"
@@ -20,9 +22,15 @@ class AppLaserMeter : public LaserMeterLink {
   bool IsReading() override;
   void StartReader() override;
   bool StopReader(int timeoutMs) override;
+  double MeasureDistance() override;
+  void SetLaser(bool on) override;
+  void MoveBufferSelection(int delta) override;
+  // The downloaded-readings pane, when the program has one open.
+  void SetBufferSelectionMover(std::function<void(int)> mover) { m_onMoveBufferSelection = std::move(mover); }
 
  private:
   CKOVApp& m_app;
+  std::function<void(int)> m_onMoveBufferSelection;
 };
 
 // The capture boxes, owned by the frame while they are open.
@@ -64,6 +72,7 @@ class AppViewShell : public ViewShell {
   void SaveSettings() override;
   LaserMeterLink* LaserMeter() override;
   ModalDialogs& Dialogs() override { return m_dialogs; }
+  AppLaserMeter& Meter() { return m_meter; }
 
  private:
   CKOVApp& m_app;

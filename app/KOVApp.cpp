@@ -11,6 +11,9 @@
 #include <cstdlib>
 
 #include "app/SplitterFrame.h"
+#include "instruments/DeviceSettings.h"
+#include "instruments/LaserMeasure.h"
+#include "instruments/dialogs/DistoWait.h"
 #include "model/KOVDoc.h"
 #include "platform/core/Clipboard.h"
 #include "platform/core/Paths.h"
@@ -22,6 +25,7 @@
 #include "platform/gui/SingleInstanceLock.h"
 #include "ui/SharedControls.h"
 #include "ui/Units.h"
+#include "view/KOVView.h"
 
 namespace {
 
@@ -95,20 +99,7 @@ void CKOVApp::SaveSettings() {
   s.WriteInt(kInstrument, "Connection Type", m_ConnectionType);
   s.WriteInt(kInstrument, "Units Of Measure", m_UnitsOfMeasure);
   s.WriteInt(kInstrument, "Smallest Fraction", m_SmallestFraction);
-  if (m_pInstrument) {
-    s.WriteString(kInstrument, "Baud Rate", QString::fromStdString(m_pInstrument->m_strBaudRate));
-    s.WriteString(kInstrument, "Parity", QString::fromStdString(m_pInstrument->m_strParity));
-    s.WriteString(kInstrument, "Instrument Type", QString::fromStdString(m_pInstrument->m_strInstrumentType));
-    s.WriteString(kInstrument, "Data Bits", QString::number(m_pInstrument->m_nDataBits));
-    s.WriteString(kInstrument, "Serial Port", QString::number(m_pInstrument->m_nPort));
-  }
-  if (m_pDisto) s.WriteString(kInstrument, "Disto Serial Port", QString::number(m_pDisto->m_nPort));
-  if (m_pInstrument) {
-    // The offset is kept in hundred-thousandths, rounded: 0.0123 is stored as 1230.
-    s.WriteString(kInstrument, "Offset", QString::number(std::llround(m_pInstrument->m_dOffset * 100000.0)));
-    s.WriteInt(kInstrument, "Bluetooth", m_pInstrument->m_bBluetooth);
-  }
-  if (m_pDisto) s.WriteString(kInstrument, "Disto Type", QString::number(m_pDisto->m_nDistoType));
+  SaveDeviceSettings(s, m_ConnectionType, m_pDisto.get(), m_pInstrument.get());
   s.WriteString(kLayer, "Name", m_LayerFileName);
   s.WriteString(kOperational, "TemplatePath", m_TemplatePath);
   s.WriteInt(kOperational, "UseTemplate", m_UseTemplate);
@@ -122,6 +113,7 @@ bool CKOVApp::WriteProfileIntPC(const QString& section, const QString& name, int
 }
 
 void CKOVApp::CreateDeviceObjects() {
+  StopMeterReaders();
   if (m_pInstrument) m_pInstrument->Close();
   if (m_pDisto) m_pDisto->Close();
   m_pInstrument.reset();
@@ -185,6 +177,11 @@ bool CKOVApp::InitInstance(const QStringList& arguments) {
   m_LayerFileName = s.GetString(kLayer, "Name", "kov_standard.cat");
   m_ConnectionType = s.GetInt(kInstrument, "Connection Type", 1);
   CreateDeviceObjects();
+  // The listening fields of the panes read the meter the application holds at the time.
+  SetLaserMeterProvider([]() -> IDeviceConnnect* {
+    CKOVApp* app = GetApp();
+    return app != nullptr ? app->m_pDisto.get() : nullptr;
+  });
   m_TemplatePath = s.GetString(kOperational, "TemplatePath", "");
   m_UseTemplate = s.GetInt(kOperational, "UseTemplate", 0);
   m_UseFileNamingDlg = s.GetInt(kOperational, "UseFileNamingDlg", 0);
@@ -223,6 +220,9 @@ bool CKOVApp::InitInstance(const QStringList& arguments) {
 }
 
 int CKOVApp::ExitInstance() {
+  // No worker may read a device that is being closed.
+  StopMeterReaders();
+  SetLaserMeterProvider(nullptr);
   if (m_pInstrument) {
     m_pInstrument->Close();
     m_pInstrument.reset();
@@ -233,6 +233,45 @@ int CKOVApp::ExitInstance() {
   }
   Settings::Instance().Sync();
   return 0;
+}
+
+bool CKOVApp::StopMeterReaders() {
+  if (m_distoReader.Stop(1000)) return true;
+  ShowMessage(kReaderStopTimeoutMessage);
+  // The worker reads with a short time-out of its own: it ends at its next read, and the
+  // destructor joins it.
+  return false;
+}
+
+double CKOVApp::MeasureDistance(int, int stopReader) {
+  CKOVView* view = GetMainView();
+  // The reader and this exchange must not read the meter at the same time.
+  if (stopReader != 0 && view != nullptr) view->StopBluetoothHandler();
+  double metres = 0.0;
+  if (!m_pDisto) {
+    metres = DistanceOfReply("");
+  } else if (view == nullptr || view->TriggerAtMeter() == 0) {
+    metres = MeasureWithCommand(*m_pDisto, "g\r\n", 3000);
+  } else {
+    CDistoWait box(view);
+    box.CreateModeless();
+    box.setFocus();
+    // The box is seen before the wait for the meter begins.
+    box.repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Nothing is sent: the reading taken at the meter is waited for.
+    std::string reply = m_pDisto->DistoCommand("", 1, 500);
+    if (!reply.empty() && reply[0] == '?') reply = m_pDisto->DistoCommand("", 1, 500);
+    box.hide();
+    metres = DistanceOfReply(reply);
+  }
+  // A reader stopped for this exchange reads again; one the caller stopped is the caller's.
+  if (stopReader != 0 && view != nullptr) view->StartBluetoothHandler();
+  return metres;
+}
+
+void CKOVApp::SetDistoLaser(int on) {
+  if (m_pDisto) SwitchDistoLaser(*m_pDisto, on != 0);
 }
 
 void CKOVApp::OnAppAbout() {

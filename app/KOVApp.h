@@ -10,6 +10,7 @@
 #include <string>
 
 #include "instruments/DeviceConnect.h"
+#include "instruments/MeterReader.h"
 #include "ui/ApplicationSettings.h"
 
 class CSplitterFrame;
@@ -48,10 +49,22 @@ class CKOVApp : public QObject, public ApplicationSettings {
   // Tests start the program without waiting for the splash.
   static void SetSplashMilliseconds(int milliseconds);
 
-  std::mutex m_ReaderLock;
-  int m_nReaderState = 0;
+  // --- Laser meter --------------------------------------------------------------------------
+  // One distance from the meter: triggered from here or taken at the meter (the view's trigger
+  // mode), in metres; 0 after a failure already reported. With stopReader the view's reader
+  // lets go of the port first and starts again afterwards; without, the caller has stopped it.
+  double MeasureDistance(int reserved, int stopReader);
+  // Switches the meter's laser on or off.
+  void SetDistoLaser(int on);
+  // Stops every worker that reads the laser meter and waits for its end, before its device is
+  // closed, replaced or deleted. False when one did not end in time (already reported).
+  bool StopMeterReaders();
+
   std::unique_ptr<IDeviceConnnect> m_pDisto;
   std::unique_ptr<IDeviceConnnect> m_pInstrument;
+  // The view's reader of the meters that send their readings by themselves. Declared after the
+  // devices, so that it is joined before they are deleted.
+  MeterReader m_distoReader;
 
  private:
   std::unique_ptr<CKOVDoc> m_pDoc;

@@ -17,9 +17,11 @@
 #include "app/AppViewShell.h"
 #include "app/DocManager.h"
 #include "app/HelpView.h"
+#include "app/InstrumentCommands.h"
 #include "app/KOVApp.h"
 #include "app/RibbonLayout.h"
 #include "app/SettingsDialogs.h"
+#include "instruments/dialogs/BufferView.h"
 #include "model/KOVDoc.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Prompt.h"
@@ -72,6 +74,12 @@ bool CSplitterFrame::OnCreateClient() {
   m_pSplitter = new QSplitter(Qt::Horizontal, this);
   m_pHelpView = new CHelpView(this, m_pSplitter);
   m_pShell = std::make_unique<AppViewShell>(*m_pApp, *this);
+  // A reading taken from the meter's buffer moves the buffer pane's selection with it.
+  m_pShell->Meter().SetBufferSelectionMover([this](int delta) {
+    if (CBufferView* pane = m_pInstrumentCommands ? m_pInstrumentCommands->BufferView() : nullptr;
+        pane != nullptr && pane->isVisible())
+      pane->MoveSelection(delta);
+  });
   m_pView = new CKOVView(m_pDoc, m_pShell.get(), m_pSplitter);
   m_pSplitter->addWidget(m_pHelpView);
   m_pSplitter->addWidget(m_pView);
@@ -124,6 +132,8 @@ CommandRegistry::Rule CSplitterFrame::ModeRule(int id) {
 }
 
 void CSplitterFrame::DefineCommands() {
+  m_pInstrumentCommands = std::make_unique<InstrumentCommands>(*m_pApp, *this);
+  m_pInstrumentCommands->Define(m_commands, [this](int id) { return ModeRule(id); });
   m_commands.Define(
       ID_FILE_NEW, "&New", [this] { FileNew(); }, ModeRule(ID_FILE_NEW), QKeySequence::New);
   m_commands.Define(

@@ -19,6 +19,7 @@ class CKOVDoc;
 class CKOVView;
 class CHelpView;
 class CRibbonManager;
+class InstrumentCommands;
 class QSplitter;
 
 // Command ids of the shell.
@@ -83,6 +84,7 @@ class CSplitterFrame : public QMainWindow {
   CKOVView* View() const { return m_pView; }
   CHelpView* HelpView() const { return m_pHelpView; }
   CRibbonManager* Ribbon() const { return m_pRibbon; }
+  InstrumentCommands* Instruments() const { return m_pInstrumentCommands.get(); }
   CommandRegistry& Commands() { return m_commands; }
   CDialogPane* Pane(int paneId) const;
 
@@ -114,6 +116,7 @@ class CSplitterFrame : public QMainWindow {
   CKOVDoc* m_pDoc;
   CommandRegistry m_commands;
   std::unique_ptr<AppViewShell> m_pShell;
+  std::unique_ptr<InstrumentCommands> m_pInstrumentCommands;
   CRibbonManager* m_pRibbon = nullptr;
   QSplitter* m_pSplitter = nullptr;
   CHelpView* m_pHelpView = nullptr;

@@ -1,45 +1,51 @@
+// The device objects' common parts: the failure reply, the set-up service, the waits, the port
+// path and the factories. The kinds themselves are in SerialDevices.cpp and SocketDevices.cpp.
 #include "instruments/DeviceConnect.h"
 
-#include <cmath>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
-#include "platform/gui/Settings.h"
+#include "platform/devices/PortList.h"
+
+const char* const kPortOpenError = "##!!ErRoR oPeNiNg PoRt!!##";
 
 namespace {
-
-const QString kSection = "Instrument Settings";
-
-int IntOf(const QString& text, int fallback) {
-  bool ok = false;
-  const int v = text.trimmed().toInt(&ok);
-  return ok ? v : fallback;
-}
-
-void LoadDisto(IDeviceConnnect& d, Settings& s) {
-  d.m_nPort = IntOf(s.GetString(kSection, "Disto Serial Port", "1"), 1);
-  d.m_nDistoType = IntOf(s.GetString(kSection, "Disto Type", "1"), 1);
-}
-
-void LoadInstrument(IDeviceConnnect& d, Settings& s) {
-  d.m_strBaudRate = s.GetString(kSection, "Baud Rate", "19200").toStdString();
-  d.m_strParity = s.GetString(kSection, "Parity", "None").toStdString();
-  d.m_bBluetooth = s.GetInt(kSection, "BlueTooth", 0);
-  d.m_strInstrumentType = s.GetString(kSection, "Instrument Type", "Leica").toStdString();
-  d.m_nPort = IntOf(s.GetString(kSection, "Serial Port", "1"), 1);
-  d.m_nDataBits = IntOf(s.GetString(kSection, "Data Bits", "8"), 8);
-  d.m_dOffset = IntOf(s.GetString(kSection, "Offset", "0"), 0) / 100000.0;
-}
-
+std::atomic<DeviceSetupService*> g_setupService{nullptr};
+std::atomic<DevicePauseFunction> g_pause{nullptr};
 }  // namespace
 
-void CSerialDisto::LoadSettings(Settings& settings) {
-  LoadDisto(*this, settings);
+DeviceSetupService* SetDeviceSetupService(DeviceSetupService* service) {
+  return g_setupService.exchange(service);
 }
-void CSerialInst::LoadSettings(Settings& settings) {
-  LoadInstrument(*this, settings);
+
+DeviceSetupService* GetDeviceSetupService() {
+  return g_setupService.load();
 }
-void CSocketDisto::LoadSettings(Settings& settings) {
-  LoadDisto(*this, settings);
+
+DevicePauseFunction SetDevicePause(DevicePauseFunction pause) {
+  return g_pause.exchange(pause);
 }
-void CSocketInst::LoadSettings(Settings& settings) {
-  LoadInstrument(*this, settings);
+
+void DevicePause(int ms) {
+  if (ms <= 0) return;
+  if (DevicePauseFunction pause = g_pause.load()) {
+    pause(ms);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::string IDeviceConnnect::PortDevicePath() const {
+  return m_strPortPath.empty() ? devices::SerialPortPath(m_nPort) : m_strPortPath;
+}
+
+std::unique_ptr<IDeviceConnnect> MakeDistoDevice(int connectionType) {
+  if (connectionType == 1) return std::make_unique<CSocketDisto>();
+  return std::make_unique<CSerialDisto>();
+}
+
+std::unique_ptr<IDeviceConnnect> MakeInstrumentDevice(int connectionType) {
+  if (connectionType == 1) return std::make_unique<CSocketInst>();
+  return std::make_unique<CSerialInst>();
 }

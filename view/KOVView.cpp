@@ -382,6 +382,11 @@ void CKOVView::focusOutEvent(QFocusEvent* event) {
   OnKillFocus();
 }
 
+void CKOVView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  OnSetFocus();
+}
+
 bool CKOVView::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
     m_paint.leftClickSeen = true;

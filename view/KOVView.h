@@ -244,6 +244,12 @@ struct ViewCaptureState {
   int triggerAtMeter = 0;     // laser meter: triggered at the meter, not from the logger
   int threeDMeter = 0;        // the 3D laser meter is switched on
   int captureSession = 0;     // moves on when a room or path capture starts or ends
+  // The first reading of the meter's two-shot difference, 0 while none is pending.
+  double pendingFirstDistance = 0.0;
+  // The wall a match of the bearing started from (the change-length pane's match), and its
+  // index in its region.
+  CLine matchLine;
+  int matchedWall = -1;
 };
 
 // The modeless panes of the tools. Each is a child of the view (Qt deletes it once, with the
@@ -463,6 +469,15 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // The laser meter's reader thread (only the meters that send their readings by themselves).
   void StartBluetoothHandler();
   void StopBluetoothHandler();
+  // A word the laser meter sent by itself, read during the capture session given: a distance
+  // becomes the next wall, a key code turns the bearing, zooms, deletes the previous wall or
+  // takes a two-shot difference (ViewInstruments.cpp).
+  void OnDeviceData(const std::string& word, int session);
+  // The next reading of the downloaded meter memory, for the panes; false when none is left.
+  bool TakeBufferedReading(double& value);
+  // Laser meter: 1 the surveyor triggers at the meter, 0 the program triggers it.
+  int TriggerAtMeter() const { return m_capture.triggerAtMeter; }
+  void SetTriggerAtMeter(int atMeter) { m_capture.triggerAtMeter = atMeter; }
 
   // --- Keys (ViewKeys.cpp) ------------------------------------------------------------------
   // The one entry of every key: typed on the keyboard, synthesised by the keypad, posted by a
@@ -484,6 +499,8 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void OnMergeRooms();
   void OnTogglePanFlag();
   void OnKillFocus();
+  // The reader comes back with the focus while walls or a path are captured.
+  void OnSetFocus();
   // A text or marker point moved by the keys and the mouse.
   void SetMovedPoint(CPrecisionPoint* point);
   bool MoveMarkerByKey(int key);
@@ -564,6 +581,12 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void RedrawNewCurrentRegion();
   // (starting rooms: further declarations here)
 
+  // The change-length pane's match: the selected wall of the current region is matched to
+  // another wall picked in mode 13; false when no wall is selected.
+  bool StartMatchAngle();
+  const CLine& MatchLine() const { return m_capture.matchLine; }
+  int MatchedWall() const { return m_capture.matchedWall; }
+
   // ViewCapture.cpp: wall capture, its bearings, letters and readings.
   bool OnKeyDown_PlaceWalls(int key, int repeatCount, int keyFlags);
   bool BearingKey(int key);
@@ -595,6 +618,13 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void RepaintAfterCapture();
   // The capture commands of the menu and the ribbon, each posting its key to the view.
   void DefineCaptureCommands(CommandRegistry& commands);
+  // A wall before the first vertex (step 50): the new wall 1 takes the length, the layer chosen
+  // in the left pane and, when asked, the current bearing.
+  void InsertWallBeforeFirst(double length, bool withBearing);
+  // A downloaded reading whose code names symbols in the look-up list places them on the last
+  // wall (taking their measured values from the next readings): 0 when it placed any, -1 when a
+  // pair names no usable library symbol (nothing is placed), else the length unchanged.
+  double PlaceSymbolsForReading(const std::string& text, double length);
   // The calculator's "< Use Value": the length as if measured (steps 34, 49 and 61).
   void UseCalculatorValue(double length);
   // The length a key gives: Enter the left pane's entry, a digit or point the length box, 'O' and
@@ -776,6 +806,7 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   // Notes every left button press anywhere in the program (a click may change what the window
   // shows beyond the overlay).
   bool eventFilter(QObject* watched, QEvent* event) override;

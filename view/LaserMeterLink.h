@@ -22,6 +22,10 @@ class LaserMeterLink {
   // was measured (the meter's protocol reports its own errors). A link without a protocol
   // measures nothing.
   virtual double MeasureDistance() { return 0.0; }
+  // Switches the meter's laser on or off.
+  virtual void SetLaser(bool /*on*/) {}
+  // The downloaded-readings pane, when open, follows a reading taken from the buffer.
+  virtual void MoveBufferSelection(int /*delta*/) {}
 };
 
 // The meters whose readings arrive by themselves through the reader thread.

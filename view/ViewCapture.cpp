@@ -173,19 +173,22 @@ double CKOVView::LengthFromKey(int key) {
       ShowSelectionAndRepaint();
       length = -1.0;
     } else if (buffer.m_nCursor < buffer.GetSize()) {
+      if (LaserMeterLink* meter = Shell().LaserMeter()) meter->MoveBufferSelection(1);
       if (CDistoBuffer* reading = buffer.GetNext()) {
         length = reading->m_dValue;
         // The first reading of a download never turns the bearing.
         if (key == 'R' && buffer.m_nCursor > 1) {
-          if (reading->m_strLabel == "R") {
+          const std::string label = reading->m_strLabel;
+          if (label == "R") {
             m_capture.bearing += 90.0;
             if (m_capture.bearing >= 360.0) m_capture.bearing -= 360.0;
             RepaintOverlay();
-          } else if (reading->m_strLabel == "L") {
+          } else if (label == "L") {
             m_capture.bearing -= 90.0;
             if (m_capture.bearing < 0.0) m_capture.bearing += 360.0;
             RepaintOverlay();
           }
+          if (label != "L") length = PlaceSymbolsForReading(label, length);
         }
       }
     }
@@ -621,25 +624,11 @@ void CKOVView::ApplyDistanceReading(const std::string& word, int session) {
     return;
   }
   const double length = millimetres / 1000.0;
-  const double b = m_capture.bearing;
 
   if (length >= 0.0001 && m_pDoc != nullptr && !ApplyLengthToCapture(length)) {
-    CRegion* region = m_regions.current;
     switch (m_state.promptStep) {
       case kStepPlaceWallsBefore:
-        if (region != nullptr && !region->m_vertices.IsEmpty()) {
-          region->InsertVertex(0,
-                               std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetAt(0), length, b)));
-          if (region->m_walls.GetSize() > 1) {
-            CWall* wall = region->m_walls.GetAt(1);
-            wall->m_dLength = length;
-            // A layer choice the list no longer holds leaves the wall on the layer it has.
-            const int layer = GetSelectedLayerIndex();
-            if (layer >= 0 && layer < m_pDoc->m_layers.GetSize())
-              wall->m_nLayerId = m_pDoc->m_layers.GetAt(layer)->m_nId;
-          }
-          m_pDoc->SetModifiedFlag();
-        }
+        InsertWallBeforeFirst(length, false);
         break;
       default:
         MoveCapturePoint(length);
@@ -648,6 +637,88 @@ void CKOVView::ApplyDistanceReading(const std::string& word, int session) {
     }
   }
   RepaintAfterCapture();
+}
+
+void CKOVView::InsertWallBeforeFirst(double length, bool withBearing) {
+  CRegion* region = m_regions.current;
+  if (region == nullptr || region->m_vertices.IsEmpty()) return;
+  const double b = m_capture.bearing;
+  region->InsertVertex(0, std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetAt(0), length, b)));
+  if (region->m_walls.GetSize() > 1) {
+    CWall* wall = region->m_walls.GetAt(1);
+    wall->m_dLength = length;
+    if (withBearing) wall->m_dBearing = b;
+    // A layer choice the list no longer holds leaves the wall on the layer it has.
+    const int layer = GetSelectedLayerIndex();
+    if (layer >= 0 && layer < m_pDoc->m_layers.GetSize()) wall->m_nLayerId = m_pDoc->m_layers.GetAt(layer)->m_nId;
+  }
+  m_pDoc->SetModifiedFlag();
+}
+
+double CKOVView::PlaceSymbolsForReading(const std::string& text, double length) {
+  if (m_pDoc == nullptr || m_regions.current == nullptr) return length;
+  // Every pair that names the reading's code; a pair naming no usable library symbol abandons
+  // the reading before anything is placed.
+  std::vector<CSymbol*> symbols;
+  for (const CSymbolLookUp* pair : m_symbolLookUps) {
+    if (!(pair->m_strFirst == text || (pair->m_strSecond == text && pair->m_strFirst == "Same"))) continue;
+    const int index = m_pDoc->m_symbols.FindByName(pair->m_strSecond);
+    CSymbol* symbol = index >= 0 ? m_pDoc->m_symbols.GetAt(index) : nullptr;
+    if (symbol == nullptr || symbol->m_strFieldCode.size() < 6) return -1.0;
+    symbols.push_back(symbol);
+  }
+  CRegion* region = m_regions.current;
+  CDistoBufferArray& buffer = m_pDoc->m_distoBuffer;
+  auto nextReading = [&] {
+    if (LaserMeterLink* meter = Shell().LaserMeter()) meter->MoveBufferSelection(1);
+    const CDistoBuffer* entry = buffer.GetNext();
+    return entry != nullptr ? entry->m_dValue : 0.0;
+  };
+  for (CSymbol* symbol : symbols) {
+    // The field code's flags, in its order Base, Length, Offset, Placement, Top, Width.
+    const std::string& code = symbol->m_strFieldCode;
+    const bool measured[6] = {code[0] == '1', code[1] == '1', code[2] == '1',
+                              code[3] == '1', code[4] == '1', code[5] == '1'};
+    enum { kBase, kLength, kOffset, kPlacement, kTop, kWidth };
+    // The defaults, in their order Placement, Length, Width, Offset, Base, Top.
+    auto fallback = [symbol](int i) { return CStringToDouble(symbol->m_strDefaults[i]); };
+    const double placement = measured[kPlacement] ? length : fallback(0);
+    double symbolLength = measured[kLength] ? (measured[kPlacement] ? nextReading() : length) : fallback(1);
+    double width = measured[kWidth] ? nextReading() : fallback(2);
+    const double offset = measured[kOffset] ? nextReading() : fallback(3);
+    const double base = measured[kBase] ? nextReading() : fallback(4);
+    const double top = measured[kTop] ? nextReading() : fallback(5);
+
+    if (measured[kLength] && symbol->m_bLengthAsWall != 0 && !region->m_vertices.IsEmpty()) {
+      if (m_state.promptStep == kStepPlaceWallsBefore) {
+        InsertWallBeforeFirst(symbolLength, true);
+      } else {
+        const double b = m_capture.bearing;
+        region->AddVertexWithLengths(
+            std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetLast(), symbolLength, b)), symbolLength,
+            b);
+        m_pDoc->SetModifiedFlag();
+      }
+    }
+    if (std::fabs(symbolLength) < 0.0001) symbolLength = symbol->m_dNativeLength;
+    // Scaled with the length; a symbol without a native length keeps the width it has.
+    if (std::fabs(symbolLength) > 0.0001 && std::fabs(width) < 0.001 && std::fabs(symbol->m_dNativeLength) > 1e-9)
+      width = symbolLength / symbol->m_dNativeLength * symbol->m_dNativeWidth;
+
+    const int n = region->m_vertices.GetSize();
+    // The symbol goes on the last wall; a room without a wall yet has nowhere to hold it.
+    if (n >= 2) {
+      auto placed = std::make_unique<CPlacedSymbol>(symbol->m_strName, n - 2, n - 1, placement, symbolLength, width,
+                                                    offset, base, top);
+      placed->m_strFloorLevel = "ROOM";
+      region->m_nSelectedItem = n - 2;
+      region->m_placedSymbols.Add(std::move(placed));
+      m_pDoc->SetModifiedFlag();
+    }
+    ShowSelectionAndRepaint();
+    length = 0.0;
+  }
+  return length;
 }
 
 void CKOVView::MoveCapturePoint(double length) {

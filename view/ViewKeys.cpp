@@ -10,6 +10,7 @@
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "view/KOVView.h"
+#include "view/LaserMeterLink.h"
 #include "view/SelectRoomsDlg.h"
 
 namespace {
@@ -563,6 +564,13 @@ void CKOVView::OnTogglePanFlag() {
 
 void CKOVView::OnKillFocus() {
   StopBluetoothHandler();
+}
+
+void CKOVView::OnSetFocus() {
+  const int mode = m_state.mode;
+  if (mode != kModeAddingRoom && mode != kModeAddingPath) return;
+  LaserMeterLink* meter = Shell().LaserMeter();
+  if (meter != nullptr && meter->IsConnected() && !meter->IsReading()) StartBluetoothHandler();
 }
 
 // --- Points moved by the keys ---------------------------------------------------------------

@@ -34,6 +34,10 @@ void CKOVView::SetMode(int mode) {
   // 1. Leaving the adjust and transform modes takes their context tabs away.
   if (mode != old && (old == kModeAdjustingRoom || old == kModeTransformRoom)) Shell().SetRibbonContext(1);
 
+  // A capture that starts or ends is a new session before the reader starts for it, so that
+  // the reader's words carry the session they belong to.
+  NoteCaptureModeChange(old, mode);
+
   // 2. The reader thread of the meters that send their readings by themselves runs while a room
   // is captured.
   LaserMeterLink* meter = Shell().LaserMeter();
@@ -81,7 +85,6 @@ void CKOVView::SetMode(int mode) {
 
   // 6. Stored last: SetPrompt ran while the old mode was still the mode.
   m_state.mode = mode;
-  NoteCaptureModeChange(old, mode);
 }
 
 void CKOVView::SetPrompt(int step) {

@@ -67,6 +67,22 @@ double PaneBearingForWall(const CLine& wall, const CLine& matchLine) {
   return RoundToDecimals(alpha > kPi / 2 ? wall.GetReverseBearing() : wall.GetBearing(), 2);
 }
 
+bool CKOVView::StartMatchAngle() {
+  CRegion* region = m_regions.current;
+  if (region == nullptr) return false;
+  const int k = region->m_nSelectedItem;
+  if (k < 1 || k >= region->m_vertices.GetSize()) return false;
+  SaveMode2();
+  SaveMode();
+  m_regions.previous = region;
+  m_regions.second = region;
+  m_capture.matchLine = CLine(*region->m_vertices.GetAt(k - 1), *region->m_vertices.GetAt(k));
+  m_capture.matchedWall = k;
+  SetMode(kModeMatchAngle);
+  SetPrompt(kStepMatchWall);
+  return true;
+}
+
 bool CKOVView::RotateToWallKey(int key, int, int) {
   switch (m_state.promptStep) {
     case kStepMatchRegion:

@@ -220,6 +220,8 @@ TEST_F(Startup, SettingsKeepPointDecimalsUnderADecimalCommaLocale) {
   const char* previous = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = previous != nullptr ? previous : "C";
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  // The serial total station keeps its offset (the Bluetooth kind has none).
+  Settings::Instance().WriteInt("Instrument Settings", "Connection Type", 0);
   ASSERT_TRUE(Start());
   app->m_DefaultTextHeight = 0.15;
   app->m_pInstrument->m_dOffset = 0.0123;

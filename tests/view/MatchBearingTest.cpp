@@ -204,3 +204,25 @@ TEST_F(MatchAngle, TheWallNearestTheCursorForTheSymbolPane) {
   EXPECT_EQ(target->m_nSelectedItem, 2);
   EXPECT_EQ(target->m_nState, 1);
 }
+
+TEST_F(MatchAngle, TheChangeLengthPanesMatchStartsFromTheSelectedWall) {
+  // Back in capture, with the target's second wall selected as the pane would have it.
+  Key(VK_ESCAPE);
+  view.SetCurrentRegion(target);
+  target->m_nSelectedItem = 2;
+  ASSERT_TRUE(view.StartMatchAngle());
+  EXPECT_EQ(view.Mode(), kModeMatchAngle);
+  EXPECT_EQ(view.PromptStep(), kStepMatchWall);
+  EXPECT_EQ(view.MatchedWall(), 2);
+  EXPECT_NEAR(view.MatchLine().m_start.x, 2.5, 1e-12);
+  EXPECT_NEAR(view.MatchLine().m_end.x, 6.0, 1e-12);
+  EXPECT_EQ(view.SavedSlot().mode, kModeAddingRoom);
+
+  // A selection that names no wall is refused and changes nothing.
+  Key(VK_ESCAPE);
+  for (int selected : {-1, 0, 4}) {
+    target->m_nSelectedItem = selected;
+    EXPECT_FALSE(view.StartMatchAngle()) << selected;
+    EXPECT_EQ(view.Mode(), kModeAddingRoom);
+  }
+}

@@ -373,3 +373,67 @@ TEST_F(WallCapture, TheCalculatorsValueOnAMeasuredPathGoesToTheRoomBeingTransfor
   EXPECT_DOUBLE_EQ(transformed->m_pOwner->m_path.GetAt(0)->x, 3.0);
   EXPECT_EQ(compared->m_pOwner->m_path.GetSize(), 0);
 }
+
+TEST_F(WallCapture, ReadingsWhoseCodeNamesSymbolsPlaceThemOnTheLastWall) {
+  // A door: Placement and Length measured, its length also a wall; the rest from its defaults.
+  auto door = std::make_unique<CSymbol>();
+  door->m_strName = "DOOR";
+  door->m_strFieldCode = "010100";  // Base, Length, Offset, Placement, Top, Width
+  door->m_bLengthAsWall = 1;
+  door->m_strDefaults[2] = "0.1";  // width
+  door->m_strDefaults[5] = "2.1";  // top height
+  door->m_dNativeLength = 1.0;
+  door->m_dNativeWidth = 0.2;
+  doc.m_symbols.Add(std::move(door));
+  // A socket with nothing measured but its placement, named by the meter's code "S".
+  auto socket = std::make_unique<CSymbol>();
+  socket->m_strName = "SOCKET";
+  socket->m_strFieldCode = "000100";
+  socket->m_dNativeLength = 0.08;
+  socket->m_dNativeWidth = 0.08;
+  doc.m_symbols.Add(std::move(socket));
+  view.m_symbolLookUps.AddLookUp("D", "DOOR");
+  view.m_symbolLookUps.AddLookUp("Same", "SOCKET");
+
+  CRegion* region = StartRoomAtOrigin();
+  view.m_capture.bearing = 90;
+  doc.m_distoBuffer.AddReading(3.0, "");        // a wall
+  doc.m_distoBuffer.AddReading(0.5, "D");       // the door's placement ...
+  doc.m_distoBuffer.AddReading(0.9, "");        // ... and its length, a wall too
+  doc.m_distoBuffer.AddReading(0.3, "SOCKET");  // a socket's placement on that wall
+  Post('R');
+  Post('R');
+  ExpectVertices(*region, {{0, 0}, {3, 0}, {3.9, 0}});
+  ASSERT_EQ(region->m_placedSymbols.GetSize(), 1);
+  const CPlacedSymbol* placed = region->m_placedSymbols.GetAt(0);
+  EXPECT_EQ(placed->m_strName, "DOOR");
+  EXPECT_EQ(placed->m_nReferenceVertex, 1);
+  EXPECT_EQ(placed->m_nWall, 2);
+  EXPECT_DOUBLE_EQ(placed->m_dPlacement, 0.5);
+  EXPECT_DOUBLE_EQ(placed->m_dLength, 0.9);
+  EXPECT_DOUBLE_EQ(placed->m_dWidth, 0.1);
+  EXPECT_DOUBLE_EQ(placed->m_dTopHeight, 2.1);
+  EXPECT_EQ(placed->m_strFloorLevel, "ROOM");
+
+  Post('R');
+  ExpectVertices(*region, {{0, 0}, {3, 0}, {3.9, 0}});
+  ASSERT_EQ(region->m_placedSymbols.GetSize(), 2);
+  const CPlacedSymbol* socketPlaced = region->m_placedSymbols.GetAt(1);
+  EXPECT_EQ(socketPlaced->m_strName, "SOCKET");
+  EXPECT_DOUBLE_EQ(socketPlaced->m_dPlacement, 0.3);
+  // No length given: the symbol's own size.
+  EXPECT_DOUBLE_EQ(socketPlaced->m_dLength, 0.08);
+  EXPECT_DOUBLE_EQ(socketPlaced->m_dWidth, 0.08);
+}
+
+TEST_F(WallCapture, AReadingNamingNoLibrarySymbolChangesNothing) {
+  view.m_symbolLookUps.AddLookUp("X", "MISSING");
+  CRegion* region = StartRoomAtOrigin();
+  doc.m_distoBuffer.AddReading(3.0, "");
+  doc.m_distoBuffer.AddReading(1.5, "X");
+  Post('R');
+  Post('R');
+  ExpectVertices(*region, {{0, 0}, {0, 3}});
+  EXPECT_TRUE(region->m_placedSymbols.IsEmpty());
+  EXPECT_EQ(doc.m_distoBuffer.m_nCursor, 2);
+}

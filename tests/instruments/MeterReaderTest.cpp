@@ -1,0 +1,150 @@
+// The worker that listens to a laser meter: words split and joined as the line delivers them,
+// the session they carry, and stops that always complete, on the real serial path over a
+// pseudo-terminal.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "instruments/DeviceConnect.h"
+#include "instruments/MeterReader.h"
+#include "platform/devices/PseudoTerminal.h"
+
+namespace {
+
+TEST(WordAssembler, SplitsTheLineIntoWords) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> chunks;  // "" stands for a pause of the meter
+    std::vector<std::string> words;
+  };
+  const std::vector<Case> cases = {
+      {"one word in pieces", {"31..00+0", "0001234 \r", "\n"}, {"31..00+00001234 \r\n"}},
+      {"two words in one burst",
+       {"5000..+00000003 \r\n31..00+00002000 \r\n"},
+       {"5000..+00000003 \r\n", "31..00+00002000 \r\n"}},
+      {"a pause ends a word without a line end", {"31..00+00002000", ""}, {"31..00+00002000"}},
+      {"a pause after a cut word hands over what came", {"31..00+000", ""}, {"31..00+000"}},
+      {"pauses alone make no words", {"", ""}, {}},
+      {"endless noise is cut into bounded pieces",
+       {std::string(MeterReader::kMaxWordLength + 10, 'x'), ""},
+       {std::string(MeterReader::kMaxWordLength, 'x'), std::string(10, 'x')}},
+  };
+  for (const Case& c : cases) {
+    WordAssembler assembler;
+    std::vector<std::string> words;
+    auto emit = [&](const std::string& w) { words.push_back(w); };
+    for (const std::string& chunk : c.chunks) {
+      if (chunk.empty())
+        assembler.Gap(emit);
+      else
+        assembler.Add(chunk, emit);
+    }
+    EXPECT_EQ(words, c.words) << c.name;
+  }
+}
+
+// A laser meter of the serial kind on the slave side of a pseudo-terminal.
+class MeterReaderOnPty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.Open());
+    disto.m_strPortPath = pty.SlavePath();
+    disto.m_nDistoType = 1;  // opens without the keyboard-mode exchange
+    disto.m_bAssumeCarrier = 1;
+    ASSERT_NE(disto.Open(), 0);
+  }
+
+  MeterReader::WordHandler Collect() {
+    return [this](const std::string& word, int session) {
+      std::lock_guard<std::mutex> lock(mutex);
+      words.push_back(word);
+      sessions.push_back(session);
+      arrived.notify_all();
+    };
+  }
+  bool WaitForWords(std::size_t count) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return arrived.wait_for(lock, std::chrono::seconds(10), [&] { return words.size() >= count; });
+  }
+
+  devices::PseudoTerminal pty;
+  CSerialDisto disto;
+  MeterReader reader;
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<std::string> words;
+  std::vector<int> sessions;
+};
+
+TEST_F(MeterReaderOnPty, HandsOverEachWordWithItsSession) {
+  ASSERT_TRUE(reader.Start(&disto, 7, Collect()));
+  // Let the worker flush the line before the meter speaks.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  pty.Write("31..00+00001234 \r\n");
+  pty.Write("5000..+00000003 \r\n");
+  ASSERT_TRUE(WaitForWords(2));
+  EXPECT_TRUE(reader.Stop());
+  EXPECT_EQ(words[0], "31..00+00001234 \r\n");
+  EXPECT_EQ(words[1], "5000..+00000003 \r\n");
+  EXPECT_EQ(sessions, (std::vector<int>{7, 7}));
+}
+
+TEST_F(MeterReaderOnPty, NeverRunsTwoWorkersAndStopsWhileTheMeterIsSilent) {
+  ASSERT_TRUE(reader.Start(&disto, 1, Collect()));
+  EXPECT_TRUE(reader.IsReading());
+  // A second worker on the same port would take half of the meter's words.
+  EXPECT_FALSE(reader.Start(&disto, 2, Collect()));
+  EXPECT_TRUE(reader.Stop(1000));
+  EXPECT_FALSE(reader.IsReading());
+  ASSERT_TRUE(reader.Start(&disto, 2, Collect()));
+  EXPECT_EQ(reader.Session(), 2);
+  EXPECT_TRUE(reader.Stop(1000));
+  // Stopping a stopped reader is no error.
+  EXPECT_TRUE(reader.Stop(1000));
+}
+
+TEST_F(MeterReaderOnPty, AWordSentAfterTheStopReachesNobody) {
+  ASSERT_TRUE(reader.Start(&disto, 1, Collect()));
+  EXPECT_TRUE(reader.Stop());
+  pty.Write("31..00+00001234 \r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_TRUE(words.empty());
+}
+
+TEST_F(MeterReaderOnPty, AMeterUnpluggedMidWordLeavesAReaderThatStillStops) {
+  ASSERT_TRUE(reader.Start(&disto, 1, Collect()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  pty.Write("31..00+0000");
+  // The meter goes away once its bytes are on the line (a hang-up drops what was not read).
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  pty.Hangup();
+  // The cut word is handed over as it came; the handler rejects it.
+  ASSERT_TRUE(WaitForWords(1));
+  EXPECT_EQ(words[0], "31..00+0000");
+  EXPECT_TRUE(reader.Stop(1000));
+}
+
+TEST_F(MeterReaderOnPty, AListeningControlsWorkerEndsWhenTheMeterGoesAway) {
+  disto.m_bAssumeCarrier = 0;  // a pseudo-terminal has no carrier line: the meter counts as gone
+  std::mutex lostMutex;
+  std::condition_variable lostSignal;
+  bool lost = false;
+  ASSERT_TRUE(reader.Start(&disto, 1, Collect(), true, [&] {
+    std::lock_guard<std::mutex> lock(lostMutex);
+    lost = true;
+    lostSignal.notify_all();
+  }));
+  std::unique_lock<std::mutex> lock(lostMutex);
+  EXPECT_TRUE(lostSignal.wait_for(lock, std::chrono::seconds(10), [&] { return lost; }));
+  lock.unlock();
+  EXPECT_TRUE(reader.Stop(1000));
+  EXPECT_FALSE(reader.IsReading());
+}
+
+}  // namespace
