@@ -3,17 +3,24 @@
 // the search for the room under the cursor, and wall capture end to end (a typed length or a
 // meter's word in, the window's pixels out) with Auto Zoom off and on. Each runs with the whole plan in the window
 // (every room drawn) and at the scale a surveyor captures at (10 pixels per metre, most rooms
-// off screen).
+// off screen). With the tests built, a reading from a simulated meter goes the whole way too:
+// pseudo-terminal, serial port, reader thread, view, pixels.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QThread>
 
 #include "PlanGenerator.h"
 #include "view/HeadlessShell.h"
 #include "view/KOVView.h"
 #include "view/ModalDialogs.h"
 #include "view/ViewShell.h"
+#ifdef KOV_BENCH_WITH_SIMULATOR
+#include "LaserMeterSim.h"
+#include "instruments/DeviceConnect.h"
+#include "instruments/MeterReader.h"
+#endif
 
 namespace {
 
@@ -150,6 +157,56 @@ void BM_MeterReading(benchmark::State& state) {
   RunCapture(state, [](CKOVView& view) { view.ApplyDistanceReading("31..00+00000500", view.CaptureSession()); });
 }
 BENCHMARK(BM_MeterReading)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+
+#ifdef KOV_BENCH_WITH_SIMULATOR
+// A reading from a simulated meter on a pseudo-terminal, end to end: the meter writes its word,
+// the serial port and the reader thread take it, the view's thread applies it and paints the
+// window. Argument 0 as above, Auto Zoom off.
+void BM_SimulatedMeterToWall(benchmark::State& state) {
+  CKOVView& view = ViewOf(static_cast<int>(state.range(0)));
+  CKOVDoc& doc = *view.GetDocument();
+  CRegion& region = *view.m_regions.current;
+  view.StoreModeDirectly(kModeAddingRoom);
+  view.StorePromptDirectly(kStepPlaceWalls);
+  doc.m_bAutomaticZoom = 0;
+
+  sim::LaserMeterSim meter(1);
+  if (!meter.Start()) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  CSerialDisto disto;
+  disto.m_strPortPath = meter.SlavePath();
+  disto.m_nDistoType = 1;
+  disto.m_bAssumeCarrier = 1;
+  disto.Open();
+  MeterReader reader;
+  reader.Start(&disto, view.CaptureSession(), [&view](const std::string& word, int session) {
+    QMetaObject::invokeMethod(
+        qApp, [&view, word, session] { view.OnDeviceData(word, session); }, Qt::QueuedConnection);
+  });
+  // The reader drains the line before it listens.
+  QThread::msleep(300);
+
+  for (auto _ : state) {
+    view.m_capture.bearing = 90.0;
+    const int before = region.m_vertices.GetSize();
+    meter.SendDistance(0.5);
+    while (region.m_vertices.GetSize() == before) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    view.OnDraw();
+    benchmark::DoNotOptimize(view.WindowImage().constBits());
+    state.PauseTiming();
+    region.DeleteVertex(region.m_vertices.GetSize() - 1);
+    view.InvalidateAll();
+    view.OnDraw();
+    state.ResumeTiming();
+  }
+  reader.Stop();
+  view.StoreModeDirectly(kModeReady);
+  view.StorePromptDirectly(kStepNone);
+}
+BENCHMARK(BM_SimulatedMeterToWall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 }  // namespace
 

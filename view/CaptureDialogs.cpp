@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "instruments/dialogs/FocusEditCtrl.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
@@ -20,16 +21,17 @@
 
 namespace {
 
-// An edit field that finishes its own focus handling (which may select the whole text) before
-// the box places the caret or the selection as it wants.
-class FieldEdit : public QLineEdit {
+// A length field that listens to the laser meter while it has the focus, and finishes its own
+// focus handling (which may select the whole text) before the box places the caret or the
+// selection as it wants.
+class FieldEdit : public CFocusEditCtrl {
  public:
-  using QLineEdit::QLineEdit;
+  using CFocusEditCtrl::CFocusEditCtrl;
   std::function<void()> onFocus;
 
  protected:
   void focusInEvent(QFocusEvent* event) override {
-    QLineEdit::focusInEvent(event);
+    CFocusEditCtrl::focusInEvent(event);
     if (onFocus) onFocus();
   }
 };
@@ -260,9 +262,10 @@ CStartroom* CStartroom::ShowNotice(const std::string& text, const QPoint& at, QC
 
 CCalculator::CCalculator(CKOVView* view, QWidget* parent) : CBaseDialog(IDD, parent), m_pView(view) {
   setWindowTitle("Calculator");
-  m_pDisplay = new QLineEdit(this);
+  // Both fields take a reading from the meter while they have the focus.
+  m_pDisplay = new CFocusEditCtrl(this);
   SetControlId(m_pDisplay, IDC_DISPLAY);
-  m_pOperand = new QLineEdit(this);
+  m_pOperand = new CFocusEditCtrl(this);
   SetControlId(m_pOperand, IDC_OPERAND);
   auto button = [this](const char* text, int id, void (CCalculator::*handler)()) {
     auto* b = new QPushButton(text, this);

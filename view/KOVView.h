@@ -497,6 +497,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void SplitRegion(CRegion* region, int first, int second);
   void OnKillVertex();
   void OnMergeRooms();
+  // Step 57: Enter merges the room under the cursor into the marked room (its regions join it),
+  // Esc leaves the step.
+  void KeyMergeRooms(int key);
   void OnTogglePanFlag();
   void OnKillFocus();
   // The reader comes back with the focus while walls or a path are captured.

@@ -140,6 +140,9 @@ void CKOVView::OnKeyDown(int key, int repeatCount, int keyFlags) {
     case kStepCloseOnVertex:
       KeyCloseOnAnotherRoom(key, repeatCount, keyFlags);
       break;
+    case kStepMergeRooms:
+      KeyMergeRooms(key);
+      break;
     case kStepPickMarkerRegion:
       if (key == VK_ESCAPE || key == VK_RETURN) {
         SetAllRoomsSelected(0);
@@ -556,6 +559,62 @@ void CKOVView::OnMergeRooms() {
     ShowMessage("You need to place the cursor in the primary region of the room that you want to merge a room to");
   }
   InvalidateAll();
+}
+
+void CKOVView::KeyMergeRooms(int key) {
+  CRegion* primary = m_regions.current;
+  auto finish = [this, primary] {
+    if (primary != nullptr) {
+      primary->m_nSelectedItem = -1;
+      primary->m_nState = 0;
+      primary->m_nCurrent = 0;
+    }
+    m_regions.current = primary;
+    SetPrompt(kStepNone);
+    InvalidateAll();
+  };
+  if (key == VK_ESCAPE) {
+    finish();
+    return;
+  }
+  if (key != VK_RETURN || primary == nullptr || primary->m_pOwner == nullptr) return;
+  // The room under the cursor joins the marked room: its regions become further regions of it.
+  CRegion* picked = FindRoomAtCursorRegion();
+  m_regions.current = primary;
+  CRoom* target = primary->m_pOwner;
+  CRoom* joining = picked != nullptr ? picked->m_pOwner : nullptr;
+  if (joining == nullptr) {
+    ShowMessage("Place the cursor in the room that you want to merge into the marked room, then press Enter");
+    return;
+  }
+  if (joining == target) {
+    ShowMessage("Select a different room to merge into the marked room");
+    return;
+  }
+  if (ShowMessage("Merge Rooms?", PromptButtons::yesNo, PromptResult::no) != PromptResult::yes) {
+    finish();
+    return;
+  }
+  // Rooms that hung on the joining room hang on the room it became part of.
+  const int targetIndex = GetRoomIndex(*target);
+  const int joiningIndex = GetRoomIndex(*joining);
+  if (m_pDoc != nullptr && targetIndex >= 0 && joiningIndex >= 0) {
+    for (CRoom* room : m_pDoc->m_rooms)
+      if (room->m_nLinkIndex == joiningIndex) room->m_nLinkIndex = room == target ? -1 : targetIndex;
+  }
+  while (!joining->m_regions.IsEmpty()) {
+    CRegion* region = joining->m_regions.GetAt(0);
+    region->m_nSelectedItem = -1;
+    region->m_nState = 0;
+    region->m_nCurrent = 0;
+    std::unique_ptr<CRegion> moved = joining->m_regions.Detach(region);
+    moved->m_pOwner = target;
+    target->m_regions.AddRegion(std::move(moved));
+  }
+  // The emptied room goes through the view's deletion, which renumbers the links after it.
+  DeleteRoom(*joining, false);
+  if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
+  finish();
 }
 
 void CKOVView::OnTogglePanFlag() {

@@ -94,14 +94,18 @@ SerialPort::~SerialPort() {
   if (wake >= 0) close(wake);
 }
 
-int SerialPort::Open(const std::string& path) {
-  {
-    const int wake = m_wake.load();
-    if (wake >= 0) {
-      const uint64_t one = 1;
-      (void)!write(wake, &one, sizeof one);
-    }
+int SerialPort::WakeBlockedRead() {
+  // A read that waits without a limit lets go of the lock when woken.
+  const int wake = m_wake.load();
+  if (wake >= 0) {
+    const uint64_t one = 1;
+    (void)!write(wake, &one, sizeof one);
   }
+  return wake;
+}
+
+int SerialPort::Open(const std::string& path) {
+  WakeBlockedRead();
   std::lock_guard<std::mutex> guard(m_lock);
   CloseLocked();
   if (m_wake.load() < 0) m_wake.store(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
@@ -149,12 +153,7 @@ int SerialPort::Open(const std::string& path) {
 }
 
 void SerialPort::Close() {
-  // Wake a read that waits without a limit, so that it lets go of the lock.
-  const int wake = m_wake.load();
-  if (wake >= 0) {
-    const uint64_t one = 1;
-    (void)!write(wake, &one, sizeof one);
-  }
+  const int wake = WakeBlockedRead();
   std::lock_guard<std::mutex> guard(m_lock);
   CloseLocked();
   if (wake >= 0) DrainWake(wake);

@@ -83,6 +83,8 @@ class SerialPort {
   int CarrierDetect() const;
 
  private:
+  // Wakes a read that waits without a limit; the wake-up descriptor, -1 when there is none.
+  int WakeBlockedRead();
   enum class Wait { ready, timeout, hangup, interrupted };
   // Waits until the port can be read (or written, with out) for up to ms (-1: no limit).
   Wait WaitFor(bool out, long long ms) const;

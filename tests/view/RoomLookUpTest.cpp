@@ -119,3 +119,44 @@ TEST_F(RoomLookUp, TheViewLetsGoOfEveryRegionOfADeletedRoom) {
   view.DeleteRoom(stranger, false);
   EXPECT_EQ(doc.m_rooms.GetSize(), 2);
 }
+
+TEST_F(RoomLookUp, MergeRoomsJoinsTheRoomUnderTheCursorToTheMarkedRoom) {
+  doc.m_pPanPoint = std::make_unique<CPrecisionPoint>();
+  std::vector<CRoom*> rooms = AddRooms(4);
+  view.ZoomTo(1);
+  rooms[3]->m_nLinkIndex = 1;  // hangs on the room that joins
+  auto cursorAt = [&](double x, double y) {
+    ScreenPoint s;
+    view.WorldToScreen(CPrecisionPoint(x, y, 0), s);
+    view.m_nav.cursor = s;
+  };
+  auto key = [&](int k) { view.OnKeyDown(k, 1, 0); };
+
+  cursorAt(0.5, 0.5);
+  view.OnMergeRooms();
+  ASSERT_EQ(view.PromptStep(), kStepMergeRooms);
+  CRegion* primary = rooms[0]->m_regions.GetAt(0);
+  // The marked room itself cannot join itself.
+  prompts.Expect("Select a different room to merge into the marked room");
+  key(VK_RETURN);
+  EXPECT_EQ(view.PromptStep(), kStepMergeRooms);
+
+  CRegion* joining = rooms[1]->m_regions.GetAt(0);
+  cursorAt(10.5, 0.5);
+  prompts.Expect("Merge Rooms?", PromptResult::yes);
+  key(VK_RETURN);
+  ASSERT_EQ(doc.m_rooms.GetSize(), 3);
+  ASSERT_EQ(rooms[0]->m_regions.GetSize(), 2);
+  EXPECT_EQ(rooms[0]->m_regions.GetAt(1), joining);
+  EXPECT_EQ(joining->m_pOwner, rooms[0]);
+  EXPECT_EQ(Links(), (std::vector<int>{-1, -1, 0}));
+  EXPECT_EQ(view.PromptStep(), kStepNone);
+  EXPECT_EQ(view.m_regions.current, primary);
+  EXPECT_EQ(primary->m_nState, 0);
+
+  // Esc leaves the step without a change.
+  view.OnMergeRooms();
+  key(VK_ESCAPE);
+  EXPECT_EQ(view.PromptStep(), kStepNone);
+  EXPECT_EQ(doc.m_rooms.GetSize(), 3);
+}

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "ScriptedPrompts.h"
+#include "TableDisto.h"
 #include "instruments/DeviceConnect.h"
 #include "instruments/dialogs/BufferView.h"
 #include "instruments/dialogs/DistoWait.h"
@@ -20,42 +21,6 @@
 #include "ui/BaseDialog.h"
 
 namespace {
-
-// A laser meter that answers its commands from a script and records them.
-class ScriptedDisto : public IDeviceConnnect {
- public:
-  std::map<std::string, std::string> replies;  // command -> reply ("" when not scripted)
-  std::vector<std::string> sent;
-
-  std::string DistoCommand(const std::string& command, int wantReply, int) override {
-    return Answer(command, wantReply);
-  }
-  std::string DistoSend(const std::string& command, int wantReply) override { return Answer(command, wantReply); }
-
-  int IsConnected() override { return 1; }
-  std::string ReadReply() override { return {}; }
-  std::string SendCommand(const std::string&) override { return {}; }
-  void ApplyPortSettings() override {}
-  int Open() override { return 1; }
-  void Setup() override {}
-  void InitDistoKeyboard() override {}
-  void Close() override {}
-  void SetReadTimeout(int) override {}
-  int ReadBytes(char*, int) override { return 0; }
-  int ReadChars(std::string&, int) override { return 0; }
-  void Flush() override {}
-  std::string ReadInstrumentReply() override { return {}; }
-  std::string SendNoReply(const std::string&) override { return {}; }
-  std::string RequestData() override { return {}; }
-  void LoadSettings(Settings&) override {}
-
- private:
-  std::string Answer(const std::string& command, int wantReply) {
-    sent.push_back(command);
-    const auto it = replies.find(command);
-    return wantReply != 0 && it != replies.end() ? it->second : std::string();
-  }
-};
 
 void Click(QWidget* dialog, int id) {
   QTest::mouseClick(static_cast<QPushButton*>(FindControl(dialog, id)), Qt::LeftButton);
@@ -83,10 +48,10 @@ TEST(DistoWait, AsksForTheReadingAtTheViewsCorner) {
 }
 
 TEST(DloadDistoDlg, DownloadFillsTheBufferAndClearEmptiesIt) {
-  ScriptedDisto disto;
+  TableDisto disto;
   disto.m_nDistoType = 1;
-  disto.replies["a\r"] = "?";  // not woken: no wait before the download
-  disto.replies["GETALLDATA\r"] =
+  disto.answers["a\r"] = "?";  // not woken: no wait before the download
+  disto.answers["GETALLDATA\r"] =
       "31..00+00001500 \r31..00+00002345 73....+00000002\r31..00+00000750 \r?31..00+00009999 \r";
   CDistoBufferArray buffer;
   buffer.AddReading(9.0, "old");
