@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
+#include "instruments/dialogs/BufferView.h"
 #include "platform/gui/CommandRegistry.h"
 
 class CKOVApp;
 class CSplitterFrame;
-class CBufferView;
 class DeviceSetupService;
 
 inline constexpr int ID_VIEW_DISTOSETUP = 32923;

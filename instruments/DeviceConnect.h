@@ -19,9 +19,10 @@ extern const char* const kPortOpenError;  // "##!!ErRoR oPeNiNg PoRt!!##"
 // The user's choices that a device's Setup asks for; the application provides the dialogs,
 // tests script them. Without a service Setup changes nothing.
 struct DistoChoice {
-  int port = 1;          // port number
-  std::string portPath;  // or a device path; empty when the number names the port
-  int type = 1;          // laser-meter type index
+  int port = 1;           // port number
+  std::string portPath;   // or a device path; empty when the number names the port
+  int type = 1;           // laser-meter type index
+  int assumeCarrier = 0;  // a port without a carrier line counts as connected
 };
 struct InstrumentChoice {
   std::string instrumentType;

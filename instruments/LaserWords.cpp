@@ -30,6 +30,13 @@ bool DistanceOfWord(const std::string& word, double& metres) {
   return true;
 }
 
+bool ReadingOfWord(const std::string& word, double& metres) {
+  if (word.size() < kDistanceWordLength) return false;
+  for (std::size_t i = 7; i < 15; ++i)
+    if (word[i] < '0' || word[i] > '9') return false;
+  return DistanceOfWord(word, metres);
+}
+
 int KeyCodeOfWord(const std::string& word) {
   if (word.size() < 9) return 0;  // position 7 and a last character after it
   const std::string digits = word.substr(7, std::min<std::size_t>(word.size() - 8, 49));

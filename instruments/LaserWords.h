@@ -13,6 +13,9 @@ bool IsKeyWord(const std::string& word);       // begins with "5000.."
 // The 8 characters from position 7 read digit by digit (each character's code minus '0', as the
 // meters have always been read) as millimetres, in metres; false for a word shorter than 15.
 bool DistanceOfWord(const std::string& word, double& metres);
+// A reading that becomes a wall: a word of 15 characters or more whose eight characters from
+// position 7 are all digits; false for anything cut short or garbled on the line.
+bool ReadingOfWord(const std::string& word, double& metres);
 // The count characters from pos read digit by digit as above (only those that exist).
 long ReadWordDigits(const std::string& text, std::size_t pos, std::size_t count);
 // The key code of a key-code word: the leading decimal integer from position 7 up to, not

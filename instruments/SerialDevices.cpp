@@ -158,10 +158,12 @@ void CSerialDisto::Setup() {
   choice.port = m_nPort;
   choice.portPath = m_strPortPath;
   choice.type = m_nDistoType;
+  choice.assumeCarrier = m_bAssumeCarrier;
   if (!service->ChooseDisto(choice)) return;
   m_nPort = choice.port;
   m_strPortPath = choice.portPath;
   m_nDistoType = choice.type;
+  m_bAssumeCarrier = choice.assumeCarrier;
   Close();
   Open();
 }

@@ -473,6 +473,8 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // becomes the next wall, a key code turns the bearing, zooms, deletes the previous wall or
   // takes a two-shot difference (ViewInstruments.cpp).
   void OnDeviceData(const std::string& word, int session);
+  // A packed dd.mmss angle as the seven digits DDDMMSS some instruments take (5.073 -> "0050730").
+  static std::string FormatNumber(double packed);
   // The next reading of the downloaded meter memory, for the panes; false when none is left.
   bool TakeBufferedReading(double& value);
   // Laser meter: 1 the surveyor triggers at the meter, 0 the program triggers it.

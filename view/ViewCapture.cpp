@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "instruments/LaserWords.h"
 #include "model/Services.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
@@ -609,21 +610,12 @@ void CKOVView::CalculateAngle() {
 void CKOVView::ApplyDistanceReading(const std::string& word, int session) {
   // A word read for a capture that has ended since would land in the wrong room.
   if (session != m_capture.captureSession) return;
-  bool complete = word.size() >= 15;
-  double millimetres = 0.0;
-  for (std::size_t i = 7; complete && i < 15; ++i) {
-    const char ch = word[i];
-    if (ch < '0' || ch > '9')
-      complete = false;
-    else
-      millimetres = millimetres * 10.0 + (ch - '0');
-  }
-  if (!complete) {
+  double length = 0.0;
+  if (!ReadingOfWord(word, length)) {
     ShowMessage(kIncompleteReading);
     StartBluetoothHandler();
     return;
   }
-  const double length = millimetres / 1000.0;
 
   if (length >= 0.0001 && m_pDoc != nullptr && !ApplyLengthToCapture(length)) {
     switch (m_state.promptStep) {

@@ -5,6 +5,7 @@
 
 #include "instruments/LaserWords.h"
 #include "platform/core/Prompt.h"
+#include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
 #include "view/KOVView.h"
 #include "view/LaserMeterLink.h"
@@ -84,6 +85,15 @@ void CKOVView::OnDeviceData(const std::string& word, int session) {
   }
   // Anything else (noise on the line, a partial word) is not a reading. The reader goes on
   // reading by itself: it was never stopped for this word.
+}
+
+std::string CKOVView::FormatNumber(double packed) {
+  const std::string text = FormatC("%-8.4lf", packed);
+  const std::size_t point = text.find('.');
+  std::string degrees = text.substr(0, point);
+  std::string minutesSeconds = point == std::string::npos ? "0000" : text.substr(point + 1, 4);
+  if (degrees.size() < 3) degrees.insert(0, 3 - degrees.size(), '0');
+  return degrees + minutesSeconds;
 }
 
 bool CKOVView::TakeBufferedReading(double& value) {

@@ -1,5 +1,6 @@
 #include "instruments/dialogs/DistoDlg.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -42,9 +43,13 @@ CDistoDlg::CDistoDlg(QWidget* parent, PortLister ports) : QDialog(parent), m_lis
   SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
   connect(buttons, &QDialogButtonBox::accepted, this, &CDistoDlg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CDistoDlg::reject);
+  m_pAssumeCarrier = new QCheckBox("Connected without carrier detect", this);
+  m_pAssumeCarrier->setToolTip("For adapters and cables that do not wire the carrier-detect line");
+  SetControlId(m_pAssumeCarrier, IDC_ASSUME_CARRIER);
   auto* form = new QFormLayout;
   form->addRow("Serial Port", m_pPort);
   form->addRow("Disto Type", m_pType);
+  form->addRow(QString(), m_pAssumeCarrier);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(buttons);
@@ -57,6 +62,7 @@ void CDistoDlg::OnInitDialog() {
   m_pType->clear();
   for (const char* name : kDistoTypes) m_pType->addItem(name);
   m_pType->setCurrentIndex(m_nDistoType >= 0 && m_nDistoType < m_pType->count() ? m_nDistoType : -1);
+  m_pAssumeCarrier->setChecked(m_bAssumeCarrier != 0);
 }
 
 bool CDistoDlg::DoModal() {
@@ -83,5 +89,6 @@ void CDistoDlg::accept() {
   m_strPortPath = path;
   m_nPortIndex = m_pPort->currentIndex();
   m_nDistoType = m_pType->currentIndex();
+  m_bAssumeCarrier = m_pAssumeCarrier->isChecked() ? 1 : 0;
   QDialog::accept();
 }

@@ -8,6 +8,7 @@
 #include "instruments/dialogs/PortEntries.h"
 
 class QComboBox;
+class QCheckBox;
 
 // Fills a port combo box with the entries and selects the stored port's entry; the box is
 // editable, so that a device path can be typed.
@@ -18,7 +19,7 @@ class CDistoDlg : public QDialog {
 
  public:
   static constexpr int IDD = 202;
-  enum { IDC_SERIAL_PORT = 1012, IDC_DISTO_TYPE = 1013 };
+  enum { IDC_SERIAL_PORT = 1012, IDC_DISTO_TYPE = 1013, IDC_ASSUME_CARRIER = 1014 };
 
   explicit CDistoDlg(QWidget* parent = nullptr, PortLister ports = DefaultPortLister());
 
@@ -36,6 +37,8 @@ class CDistoDlg : public QDialog {
   std::string m_strPortPath;  // in and out; empty when the number names the port
   int m_nDistoType = -1;      // in and out
   int m_nPortIndex = -1;      // the selected entry
+  // A port whose adapter has no carrier-detect line (or a pseudo-terminal) counts as connected.
+  int m_bAssumeCarrier = 0;  // in and out
 
  public slots:
   void accept() override;
@@ -45,4 +48,5 @@ class CDistoDlg : public QDialog {
   std::vector<PortEntry> m_entries;
   QComboBox* m_pPort = nullptr;
   QComboBox* m_pType = nullptr;
+  QCheckBox* m_pAssumeCarrier = nullptr;
 };

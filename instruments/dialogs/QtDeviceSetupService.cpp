@@ -18,7 +18,9 @@ bool QtDeviceSetupService::ChooseDisto(DistoChoice& choice) {
   dialog.m_nPort = choice.port;
   dialog.m_strPortPath = choice.portPath;
   dialog.m_nDistoType = choice.type;
+  dialog.m_bAssumeCarrier = choice.assumeCarrier;
   if (!dialog.DoModal()) return false;
+  choice.assumeCarrier = dialog.m_bAssumeCarrier;
   choice.port = dialog.m_nPort;
   choice.portPath = dialog.m_strPortPath;
   choice.type = dialog.m_nDistoType;

@@ -61,6 +61,8 @@ TEST_F(SerialDevices, DistoCommandOnASilentLineAndWithoutAReply) {
   MeterLine meter(pty.MasterFd(), nullptr);
   EXPECT_EQ(disto.DistoCommand("g\r\n", 1, 100), "");
   EXPECT_EQ(disto.DistoCommand("o\r", 0, 100), "0");
+  // Taken by the meter before the next command's purge could drop it from the line.
+  EXPECT_EQ(meter.WaitFor(5), "g\r\no\r");
   // An empty command writes nothing and only waits for what the meter sends by itself.
   disto.m_nDistoType = 5;
   ShortWaits::Clear();
@@ -71,7 +73,7 @@ TEST_F(SerialDevices, DistoCommandOnASilentLineAndWithoutAReply) {
   EXPECT_EQ(disto.DistoCommand("", 1, 3000), "31..00+00000500 \r\n?");
   later.join();
   EXPECT_EQ(ShortWaits::Taken(), std::vector<int>{500});
-  EXPECT_EQ(meter.WaitFor(5), "g\r\no\r");
+  EXPECT_EQ(meter.Received(), "g\r\no\r");
 }
 
 TEST_F(SerialDevices, DistoSendReadsThroughTheQuestionMarksOfADownload) {

@@ -23,6 +23,8 @@ class FakeLaserMeter : public LaserMeterLink {
   bool StopReader(int timeoutMs) override;
   // The next of `distances` (0 once they are used up); refused while the reader still reads.
   double MeasureDistance() override;
+  void SetLaser(bool on) override { calls.push_back(on ? "laser on" : "laser off"); }
+  void MoveBufferSelection(int delta) override { bufferMoves += delta; }
 
   int meterType = 2;
   bool connected = true;
@@ -31,6 +33,7 @@ class FakeLaserMeter : public LaserMeterLink {
   bool stopsWhenAsked = true;
   std::vector<std::string> calls;  // "start", "stop", "measure"
   std::deque<double> distances;
+  int bufferMoves = 0;
 };
 
 // Modal boxes answered in order from the script.

@@ -147,8 +147,13 @@ TEST(DistoDlg, SimulatorPathIsOfferedAndCanBeTyped) {
     EXPECT_EQ(dialog.PortCombo()->count(), 3);
     dialog.PortCombo()->lineEdit()->clear();
     QTest::keyClicks(dialog.PortCombo()->lineEdit(), "/dev/pts/8");
+    // A pseudo-terminal has no carrier line.
+    auto* carrier = static_cast<QCheckBox*>(FindControl(&dialog, CDistoDlg::IDC_ASSUME_CARRIER));
+    EXPECT_FALSE(carrier->isChecked());
+    carrier->setChecked(true);
     Click(&dialog, 1);
   }));
+  EXPECT_EQ(dialog.m_bAssumeCarrier, 1);
   EXPECT_EQ(dialog.m_strPortPath, "/dev/pts/8");
   EXPECT_EQ(dialog.m_nPort, 100);  // kept for the settings; the path names the port
 }

@@ -1,0 +1,100 @@
+// The communications commands of the running program: the connection type toggled and taken up
+// by the next set-up of each device, the memory meters' ribbon buttons, the Bluetooth connect and
+// the trigger mode.
+
+#include <gtest/gtest.h>
+
+#include "AppUnderTest.h"
+#include "LaserMeterSim.h"
+#include "SetupChoices.h"
+#include "app/InstrumentCommands.h"
+#include "app/RibbonLayout.h"
+#include "app/SplitterFrame.h"
+#include "platform/gui/Ribbon.h"
+#include "platform/gui/Settings.h"
+#include "view/KOVView.h"
+
+namespace {
+
+class InstrumentCommandsTest : public ::testing::Test, public AppUnderTest {
+ protected:
+  InstrumentCommandsTest() {
+    EXPECT_TRUE(Start());
+    frame = app->MainFrame();
+    scoped = std::make_unique<ScopedSetupService>(&choices);
+    EXPECT_TRUE(meter.Start());
+  }
+  ~InstrumentCommandsTest() override { app->StopMeterReaders(); }
+
+  void Run(int id) { frame->Commands().Execute(id); }
+  // The meter as the "Disto Comms" dialog would choose it: the simulator's line, the type.
+  void ChooseMeter(int type) {
+    DistoChoice choice;
+    choice.port = 0;
+    choice.portPath = meter.SlavePath();
+    choice.type = type;
+    // A pseudo-terminal has no carrier line: the meter on it counts as there.
+    choice.assumeCarrier = 1;
+    choices.distoAnswer = choice;
+  }
+  QString FirstDistoButton() const { return frame->Ribbon()->GetElementText(kRibbonDeviceCategory, 1, 0); }
+
+  CSplitterFrame* frame = nullptr;
+  ChoicesForTest choices;
+  std::unique_ptr<ScopedSetupService> scoped;
+  sim::LaserMeterSim meter{1};
+};
+
+}  // namespace
+
+TEST_F(InstrumentCommandsTest, TheToggledConnectionTypeTakesEffectAtEachDevicesOwnSetUp) {
+  ASSERT_EQ(app->m_ConnectionType, 1);
+  EXPECT_EQ(app->m_pDisto->m_bComObject, 1);
+  Run(ID_CHK_VRTULPORT);
+  EXPECT_EQ(app->m_ConnectionType, 0);
+  // Toggling alone changes no device.
+  EXPECT_EQ(app->m_pDisto->m_bComObject, 1);
+  EXPECT_EQ(app->m_pInstrument->m_bComObject, 1);
+
+  ChooseMeter(1);
+  Run(ID_VIEW_DISTOSETUP);
+  EXPECT_EQ(choices.distoAsked, 1);
+  EXPECT_EQ(app->m_pDisto->m_bComObject, 0);
+  EXPECT_EQ(app->m_pDisto->m_strPortPath, meter.SlavePath());
+  EXPECT_NE(app->m_pDisto->IsConnected(), 0);
+  // The total station stays what it was until its own set-up.
+  EXPECT_EQ(app->m_pInstrument->m_bComObject, 1);
+  EXPECT_EQ(Settings::Instance().GetInt("Instrument Settings", "Connection Type", -1), 0);
+}
+
+TEST_F(InstrumentCommandsTest, TheMemoryMetersGetTheirRibbonButtonsOnce) {
+  Run(ID_CHK_VRTULPORT);
+  ChooseMeter(1);
+  Run(ID_VIEW_DISTOSETUP);
+  EXPECT_EQ(FirstDistoButton(), "View");
+  EXPECT_EQ(frame->Ribbon()->GetElementText(kRibbonDeviceCategory, 1, 1), "Download");
+  Run(ID_VIEW_DISTOSETUP);
+  EXPECT_EQ(frame->Ribbon()->GetElementText(kRibbonDeviceCategory, 1, 2), "Disto Communications");
+
+  ChooseMeter(3);
+  // The A6 is put into its keyboard mode on opening.
+  Run(ID_VIEW_DISTOSETUP);
+  EXPECT_EQ(FirstDistoButton(), "Disto Communications");
+  EXPECT_TRUE(meter.WaitForCommand("sm 1", 2000));
+}
+
+TEST_F(InstrumentCommandsTest, BluetoothAndTheTriggerMode) {
+  // A Disto Pro 4 sends nothing by itself: there is nothing to connect.
+  app->m_pDisto->m_nDistoType = 1;
+  Run(ID_CONNECT_BLUETOOTH);
+  // Without a meter object the command says so.
+  app->m_pDisto.reset();
+  prompts.Expect("Disto object is not instantiated.");
+  Run(ID_CONNECT_BLUETOOTH);
+
+  CKOVView* view = frame->View();
+  Run(ID_INSTRUMENT_DISTO_TRIGGER_AT_DISTO);
+  EXPECT_EQ(view->TriggerAtMeter(), 1);
+  Run(ID_INSTRUMENT_DISTO_TRIGGER_AT_LOGGER);
+  EXPECT_EQ(view->TriggerAtMeter(), 0);
+}
