@@ -54,17 +54,23 @@ void InstrumentCommands::Define(CommandRegistry& commands, const std::function<C
       ID_VIEW_DISTO_BUFFER, "View", [this] { OnViewDistoBuffer(); }, modeRule(ID_VIEW_DISTO_BUFFER));
 }
 
+void InstrumentCommands::SetUpDevice(std::unique_ptr<IDeviceConnnect>& device, int& setUpWith,
+                                     std::unique_ptr<IDeviceConnnect> (*make)(int)) {
+  // A device of the kind the connection type asked for when it was last set up stays.
+  if (!device || setUpWith != m_app.m_ConnectionType) {
+    if (device) device->Close();
+    device = make(m_app.m_ConnectionType);
+  }
+  device->LoadSettings(Settings::Instance());
+  device->Setup();
+  setUpWith = m_app.m_ConnectionType;
+  m_app.SaveSettings();
+}
+
 void InstrumentCommands::OnDistoSetup() {
   // A worker reading the meter must let go of the device before it is closed or replaced.
   m_app.StopMeterReaders();
-  if (!m_app.m_pDisto || m_distoConnectionType != m_app.m_ConnectionType) {
-    if (m_app.m_pDisto) m_app.m_pDisto->Close();
-    m_app.m_pDisto = MakeDistoDevice(m_app.m_ConnectionType);
-  }
-  m_app.m_pDisto->LoadSettings(Settings::Instance());
-  m_app.m_pDisto->Setup();
-  m_distoConnectionType = m_app.m_ConnectionType;
-  m_app.SaveSettings();
+  SetUpDevice(m_app.m_pDisto, m_distoConnectionType, &MakeDistoDevice);
   UpdateDistoRibbonButtons();
   // Capture goes on with the meter as it is now set up.
   if (CKOVView* view = GetMainView(); view != nullptr && view->Mode() == kCaptureMode) view->StartBluetoothHandler();
@@ -89,14 +95,7 @@ void InstrumentCommands::UpdateDistoRibbonButtons() {
 }
 
 void InstrumentCommands::OnInstrumentSetup() {
-  if (!m_app.m_pInstrument || m_instrumentConnectionType != m_app.m_ConnectionType) {
-    if (m_app.m_pInstrument) m_app.m_pInstrument->Close();
-    m_app.m_pInstrument = MakeInstrumentDevice(m_app.m_ConnectionType);
-  }
-  m_app.m_pInstrument->LoadSettings(Settings::Instance());
-  m_app.m_pInstrument->Setup();
-  m_instrumentConnectionType = m_app.m_ConnectionType;
-  m_app.SaveSettings();
+  SetUpDevice(m_app.m_pInstrument, m_instrumentConnectionType, &MakeInstrumentDevice);
 }
 
 void InstrumentCommands::OnConnectBluetooth() {

@@ -14,6 +14,7 @@
 class CKOVApp;
 class CSplitterFrame;
 class DeviceSetupService;
+class IDeviceConnnect;
 
 inline constexpr int ID_VIEW_DISTOSETUP = 32923;
 inline constexpr int ID_VIEW_INSTRUMENTSETUP = 32797;
@@ -42,6 +43,10 @@ class InstrumentCommands {
   CBufferView* BufferView() const { return m_bufferView; }
 
  private:
+  // Makes the device anew when the connection type changed since its last set-up, then runs its
+  // set-up and saves the settings.
+  void SetUpDevice(std::unique_ptr<IDeviceConnnect>& device, int& setUpWith,
+                   std::unique_ptr<IDeviceConnnect> (*make)(int));
   // The meters with a memory to download get the ribbon's "View" and "Download" buttons.
   void UpdateDistoRibbonButtons();
 
