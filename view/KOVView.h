@@ -684,6 +684,10 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void OnRoomAdjustRoom();
   void OnFreeze();
   void OnThaw();
+  // Add Cross-Brace: a brace from one vertex (step 12) to another (step 13), holding the distance
+  // between them.
+  void OnAddBrace();
+  bool KeyAddBrace(CRegion& region, int key);
   void OnCompute();
   void OnRestoreMeasuredLengths();
   // The document comes back from the undo snapshot; the view holds no pointer into the rooms it

@@ -75,6 +75,44 @@ bool StepFreezeSelection(CRegion& region, int direction, int promptStep) {
   return false;
 }
 
+constexpr char kUnableToBrace[] = "Unable to brace from selected vertex";
+
+// Whether a vertex may end the cross-brace being built (the region's last brace): not inside a
+// frozen run and, for its second end, not the first end, not beside it, and not joined to it by
+// another brace already.
+bool UsableBraceVertex(const CRegion& region, int vertex, int promptStep) {
+  if (region.IsVertexFrozen(vertex, promptStep)) return false;
+  if (promptStep != kStepBraceSecondVertex || region.m_braces.IsEmpty()) return true;
+  const int corners = region.CornerCount();
+  const int from = region.m_braces.GetLast()->m_nFrom;
+  if (corners <= 0 || vertex == from) return false;
+  if (vertex == (from + 1) % corners || vertex == (from + corners - 1) % corners) return false;
+  for (int k = 0; k + 1 < region.m_braces.GetSize(); ++k) {
+    const CBrace* other = region.m_braces.GetAt(k);
+    if ((other->m_nFrom == from && other->m_nTo == vertex) || (other->m_nFrom == vertex && other->m_nTo == from))
+      return false;
+  }
+  return true;
+}
+
+// Moves the selection to the next usable vertex in the direction, over the distinct corners
+// (the closing vertex is the first one again). False when none is usable: at the second end the
+// search has passed the first end once more.
+bool StepBraceSelection(CRegion& region, int direction, int promptStep) {
+  const int corners = region.CornerCount();
+  if (corners <= 0) return false;
+  int s = region.m_nSelectedItem;
+  if (s < 0 || s >= corners) s = 0;
+  for (int tries = 0; tries < corners; ++tries) {
+    s = direction < 0 ? (s + corners - 1) % corners : (s + 1) % corners;
+    if (UsableBraceVertex(region, s, promptStep)) {
+      region.m_nSelectedItem = s;
+      return true;
+    }
+  }
+  return false;
+}
+
 void UpdateRoomDataFields(CKOVDoc* doc, CRegion* region) {
   AttributeService* attributes = GetAttributeService();
   if (attributes != nullptr && doc != nullptr && region != nullptr && region->m_pOwner != nullptr)
@@ -207,6 +245,77 @@ void CKOVView::OnFreeze() {
   InvalidateAll();
 }
 
+void CKOVView::OnAddBrace() {
+  CRegion* region = m_regions.current;
+  if (region == nullptr) return;
+  if (region->m_vertices.GetSize() < 5) {
+    ShowMessage("Three or more verticies are required to delete a vertex");
+    SetCurrentRoom(region);
+    return;
+  }
+  if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 0;
+  region->m_braces.Add(std::make_unique<CBrace>(kUnsetIndex, kUnsetIndex, -2.0));
+  region->m_nState = 3;
+  SetPrompt(kStepBraceFirstVertex);
+  InvalidateAll();
+}
+
+bool CKOVView::KeyAddBrace(CRegion& region, int key) {
+  const int step = m_state.promptStep;
+  auto dropBrace = [this, &region] {
+    if (!region.m_braces.IsEmpty()) region.m_braces.DeleteAt(region.m_braces.GetSize() - 1);
+    SetCurrentRoom(&region);
+  };
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (!StepBraceSelection(region, key == VK_LEFT ? -1 : 1, step)) {
+        ShowMessage(kUnableToBrace);
+        dropBrace();
+        return true;
+      }
+      ShowSelectionAndRepaint();
+      return true;
+    case VK_ESCAPE:
+      dropBrace();
+      return true;
+    case VK_RETURN:
+      break;
+    default:
+      return false;
+  }
+  CBrace* brace = region.m_braces.IsEmpty() ? nullptr : region.m_braces.GetLast();
+  const int selected = region.m_nSelectedItem;
+  if (brace == nullptr || brace->m_nTo != kUnsetIndex || selected < 0 || selected >= region.CornerCount()) {
+    ShowMessage(kSystemFailedMessage);
+    RestoreUndoSnapshot();
+    SetMode(kModeReady);
+    return true;
+  }
+  if (step == kStepBraceFirstVertex) {
+    brace->m_nFrom = selected;
+    SetPrompt(kStepBraceSecondVertex);
+    // The selection steps back to a vertex the brace can end on.
+    if (!StepBraceSelection(region, -1, kStepBraceSecondVertex)) {
+      ShowMessage(kUnableToBrace);
+      dropBrace();
+      return true;
+    }
+    ShowSelectionAndRepaint();
+    return true;
+  }
+  if (!UsableBraceVertex(region, selected, step)) return true;
+  brace->m_nTo = selected;
+  // A brace of length -1 holds the distance its ends have now.
+  brace->m_dLength = -1.0;
+  SetCurrentRoom(&region);
+  region.m_nState = 4;
+  region.m_nSelectedItem = region.m_braces.GetSize() - 1;
+  if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
+  InvalidateAll();
+  return true;
+}
+
 void CKOVView::OnThaw() {
   CRegion* region = m_regions.current;
   if (region == nullptr) return;
@@ -264,6 +373,7 @@ void CKOVView::DefineAdjustCommands(CommandRegistry& commands) {
   define(
       ID_ROOM_ADJUSTROOM, "Ad&just Room", [this] { OnRoomAdjustRoom(); },
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+  define(ID_ADDBRACE, "Add Cross-Brace", [this] { OnAddBrace(); });
   define(ID_FREEZE, "Freez Walls", [this] { OnFreeze(); });
   define(ID_THAW, "Thaw Walls", [this] { OnThaw(); });
   define(
@@ -503,8 +613,12 @@ bool CKOVView::OnKeyDown_AdjustRegion(int key, int repeatCount, int keyFlags) {
       }
       return false;
 
+    case kStepBraceFirstVertex:
+    case kStepBraceSecondVertex:
+      return region != nullptr && KeyAddBrace(*region, key);
+
     default:
-      // Steps 6, 12 and 13 belong to the brace tools, not built yet.
+      // Step 6 (editing a brace) works with the brace pane, not built yet.
       return false;
   }
 }

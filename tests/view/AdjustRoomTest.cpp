@@ -395,3 +395,63 @@ TEST_F(AdjustRoom, FreezingARunTakesTwoVerticesAndRefusesAnOverlap) {
   EXPECT_TRUE(small->m_freezes.IsEmpty());
   EXPECT_EQ(view.PromptStep(), kStepAdjustMenu);
 }
+
+TEST_F(AdjustRoom, ACrossBraceJoinsTwoVerticesThatAreNotNeighbours) {
+  // A pentagon: corners 0..4, the closing vertex 5 is corner 0 again.
+  CRegion* region = AddRoom(doc, {{0, 0}, {0, 4}, {2, 6}, {4, 4}, {4, 0}, {0, 0}});
+  EnterAdjustMode(2, 2);
+
+  view.OnAddBrace();
+  ASSERT_EQ(view.PromptStep(), kStepBraceFirstVertex);
+  EXPECT_EQ(region->m_nState, 3);
+  ASSERT_EQ(region->m_braces.GetSize(), 1);
+  // From corner 0 the selection steps back past its neighbour 4 to corner 3.
+  EXPECT_TRUE(view.DispatchModeKey(VK_RETURN, 1, 0));
+  EXPECT_EQ(view.PromptStep(), kStepBraceSecondVertex);
+  EXPECT_EQ(region->m_nSelectedItem, 3);
+  // Right skips the neighbours 4 and 1 and the first end itself: on to 2.
+  EXPECT_TRUE(view.DispatchModeKey(VK_RIGHT, 1, 0));
+  EXPECT_EQ(region->m_nSelectedItem, 2);
+  EXPECT_TRUE(view.DispatchModeKey(VK_RETURN, 1, 0));
+  const CBrace* brace = region->m_braces.GetAt(0);
+  EXPECT_EQ(brace->m_nFrom, 0);
+  EXPECT_EQ(brace->m_nTo, 2);
+  EXPECT_DOUBLE_EQ(brace->m_dLength, -1.0);
+  EXPECT_EQ(view.PromptStep(), kStepAdjustMenu);
+  EXPECT_EQ(region->m_nState, 4);
+  EXPECT_EQ(region->m_nSelectedItem, 0);
+
+  // A second brace from 0 can only go to 3 (2 is braced already); Esc drops it.
+  view.OnAddBrace();
+  region->m_nSelectedItem = 0;
+  EXPECT_TRUE(view.DispatchModeKey(VK_RETURN, 1, 0));
+  EXPECT_EQ(region->m_nSelectedItem, 3);
+  EXPECT_TRUE(view.DispatchModeKey(VK_LEFT, 1, 0));
+  EXPECT_EQ(region->m_nSelectedItem, 3);
+  EXPECT_TRUE(view.DispatchModeKey(VK_ESCAPE, 1, 0));
+  EXPECT_EQ(region->m_braces.GetSize(), 1);
+  EXPECT_EQ(view.PromptStep(), kStepAdjustMenu);
+
+  // A room of four corners, whose every pair but the diagonals is a wall: the diagonal 0-2 taken,
+  // 1-3 is the only brace left; from 1 it is found, then nothing more from 0.
+  CRegion* square = AddRoom(doc, {{20, 0}, {20, 4}, {24, 4}, {24, 0}, {20, 0}});
+  view.m_regions.current = square;
+  view.OnAddBrace();
+  square->m_nSelectedItem = 0;
+  EXPECT_TRUE(view.DispatchModeKey(VK_RETURN, 1, 0));
+  EXPECT_EQ(square->m_nSelectedItem, 2);
+  EXPECT_TRUE(view.DispatchModeKey(VK_RETURN, 1, 0));
+  view.OnAddBrace();
+  square->m_nSelectedItem = 0;
+  prompts.Expect("Unable to brace from selected vertex");
+  EXPECT_TRUE(view.DispatchModeKey(VK_RETURN, 1, 0));
+  EXPECT_EQ(square->m_braces.GetSize(), 1);
+  EXPECT_EQ(view.PromptStep(), kStepAdjustMenu);
+
+  // Too few vertices for a brace.
+  CRegion* small = AddRoom(doc, {{40, 0}, {40, 4}, {44, 4}, {40, 0}});
+  view.m_regions.current = small;
+  prompts.Expect("Three or more verticies are required to delete a vertex");
+  view.OnAddBrace();
+  EXPECT_TRUE(small->m_braces.IsEmpty());
+}
