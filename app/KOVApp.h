@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "instruments/DeviceConnect.h"

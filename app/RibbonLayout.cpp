@@ -1,5 +1,7 @@
 #include "app/RibbonLayout.h"
 
+#include "app/InstrumentCommands.h"
+
 namespace {
 
 // Command ids of the ribbon's elements.
@@ -80,8 +82,6 @@ constexpr int ID_TOOLS_MODIFYSTATION = 32882;
 constexpr int ID_STATION_RESECTION = 33012;
 constexpr int ID_INSTRUMENT_TPS_NEWSETUP_WALLRESECTION = 32926;
 constexpr int ID_POSITIONINSTRUMENT = 32807;
-constexpr int ID_VIEW_INSTRUMENTSETUP = 32797;
-constexpr int ID_VIEW_DISTOSETUP = 32923;
 constexpr int ID_INSTRUMENT_DISTO_TRIGGER_AT_LOGGER = 32871;
 constexpr int ID_INSTRUMENT_DISTO_TRIGGER_AT_DISTO = 32894;
 constexpr int ID_CHK_VRTULPORT = 33380;
@@ -108,7 +108,6 @@ constexpr int ID_FREEHAND_OFFWALL = 32939;
 constexpr int ID_FREEHAND_SNAPTO_WALLCORNER = 32953;
 constexpr int ID_TPS_DISTANCE = 32945;
 constexpr int ID_TPS_INTERSECT = 32946;
-constexpr int ID_CONNECT_BLUETOOTH = 32981;
 
 constexpr int ID_CHANGELENGTH = 32798;
 constexpr int ID_FREEZE = 32802;

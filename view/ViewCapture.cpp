@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "instruments/LaserWords.h"
+#include "instruments/MeterReader.h"
 #include "model/Services.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
@@ -221,7 +222,7 @@ bool CKOVView::OnKeyDown_PlaceWalls(int key, int, int) {
     // The reader must have let go of the port before the meter is asked: a reader still
     // reading would take the measurement's reply as a reading of its own.
     if (selfSending && meter->IsReading() && !meter->StopReader(kReaderStopTimeoutMs)) {
-      ShowMessage("Error in Bluetooth Handler");
+      ShowMessage(kReaderStopTimeoutMessage);
       return true;
     }
     length = meter->MeasureDistance();

@@ -3,6 +3,7 @@
 // reader around room capture, decides whether symbols show, and sets the ribbon context, the
 // first step and the texts of the left pane (the tables are in ModeTables.cpp).
 
+#include "instruments/MeterReader.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Tick.h"
 #include "view/KOVView.h"
@@ -165,5 +166,5 @@ void CKOVView::StartBluetoothHandler() {
 void CKOVView::StopBluetoothHandler() {
   LaserMeterLink* meter = Shell().LaserMeter();
   if (meter == nullptr || !SendsReadingsItself(meter->MeterType()) || !meter->IsReading()) return;
-  if (!meter->StopReader(kReaderStopTimeoutMs)) ShowMessage("Error in Bluetooth Handler");
+  if (!meter->StopReader(kReaderStopTimeoutMs)) ShowMessage(kReaderStopTimeoutMessage);
 }
