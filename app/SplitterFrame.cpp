@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
@@ -36,9 +35,6 @@
 namespace {
 
 const char* const kTextFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
-
-// How long the close waits for a symbol pane to go.
-constexpr int kPaneCloseWaitMs = 2000;
 
 }  // namespace
 
@@ -552,20 +548,9 @@ void CSplitterFrame::OnUnits() {
 
 void CSplitterFrame::ClosePanesForExit() {
   CKOVView* view = m_pView;
-  auto waitUntilGone = [](QPointer<QWidget>& dialog) {
-    QElapsedTimer waited;
-    waited.start();
-    while (dialog && dialog->isVisible() && waited.elapsed() < kPaneCloseWaitMs)
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
-  };
-  if (view != nullptr && view->m_panes.newSymbol && view->m_panes.newSymbol->isVisible()) {
-    SendMessageTo(view, WM_USER + 9, 2, 0);
-    waitUntilGone(view->m_panes.newSymbol);
-  }
-  if (view != nullptr && view->m_panes.quickSymbol && view->m_panes.quickSymbol->isVisible()) {
-    SendMessageTo(view, WM_USER + 17, 2, 0);
-    waitUntilGone(view->m_panes.quickSymbol);
-  }
+  // The view's close handlers run at once: each forgets its pane and hides its docking pane.
+  if (view != nullptr && IsPaneOpen(view->m_panes.newSymbol)) SendMessageTo(view, UWM_NEWSYMBOL_CLOSED, 2, 0);
+  if (view != nullptr && IsPaneOpen(view->m_panes.quickSymbol)) SendMessageTo(view, UWM_QUICKSYMBOL_CLOSED, 2, 0);
   // Remember which panes were open, then hide them all, so that the layout saved records them
   // hidden; only the quick-symbol pane may come back at the next start.
   Settings& s = Settings::Instance();

@@ -73,6 +73,19 @@ CKOVView::CKOVView(CKOVDoc* doc, ViewShell* shell, QWidget* parent) : QWidget(pa
   // The panes of the view live as long as the view: Qt deletes each once, with its parent.
   m_panes.query = new CQueryDlg(this);
   m_panes.selectRooms = new CSelectRoomsDlg(this);
+  // The tool panes made with the view; the others come on demand. None has a window yet.
+  PaneFactory& panes = m_pShell->PaneMaker();
+  m_panes.wallLength = panes.MakeChangeLength(this);
+  m_panes.braceLength = panes.MakeBraceLength(this);
+  m_panes.beam = panes.MakeBeam(this);
+  m_panes.roomProperties = panes.MakeRoomProperties(this);
+  m_panes.misclosure = panes.MakeMisclosureReport(this);
+  m_panes.recess = panes.MakeRecess(this);
+  m_panes.quickSymbol = panes.MakeQuickSymbol(this);
+  m_panes.marker = panes.MakeMarker(this);
+  m_panes.addText = panes.MakeAddText(this);
+  m_panes.roomProperties->inUse = 0;
+  m_panes.beam->inUse = 0;
   ApplyColourScheme();
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -81,6 +94,7 @@ CKOVView::~CKOVView() {
   // Panes report to the view while they close; none may find it half destroyed.
   delete m_panes.query.data();
   delete m_panes.selectRooms.data();
+  m_panes = ViewPanes();
   if (m_regions.undo) m_regions.undo->DeleteAll(false);
   if (GetViewHost() == this) SetViewHost(nullptr);
   if (g_view == this) g_view = nullptr;
@@ -283,6 +297,53 @@ std::intptr_t CKOVView::OnMessage(int message, std::uintptr_t wParam, std::intpt
       return 0;
     case UWM_SELECTROOMS_DONE:
       OnSelectRoomsDone(static_cast<int>(wParam));
+      return 0;
+    case UWM_PANE_RESULT:
+      return OnPaneResult(static_cast<int>(wParam), lParam);
+    case UWM_BRACELENGTH_CLOSED:
+      OnBraceLengthClosed();
+      return 0;
+    case UWM_BUFFERVIEW_CLOSED:
+      OnBufferViewClosed();
+      return 0;
+    case UWM_NEWSYMBOL_CLOSED:
+      OnNewSymbolClosed();
+      return 0;
+    case UWM_ROOMPROPERTIES_CLOSED:
+      OnRoomPropertiesClosed();
+      return 0;
+    case UWM_MISCLOSURE_CLOSED:
+      OnMisclosureClosed();
+      return 0;
+    case UWM_RECESS_CLOSED:
+      OnRecessClosed();
+      return 0;
+    case UWM_BEAM_CLOSED:
+      OnBeamClosed();
+      return 0;
+    case UWM_STAIRS_CLOSED:
+      OnStairsClosed();
+      return 0;
+    case UWM_QUICKSYMBOL_CLOSED:
+      OnQuickSymbolClosed();
+      return 0;
+    case UWM_TILESETTING_CLOSED:
+      OnTileSettingClosed();
+      return 0;
+    case UWM_TEXT_PLACE:
+      OnPlaceText(lParam);
+      return 0;
+    case UWM_PHOTO_CLOSED:
+      OnPhotoClosed();
+      return 0;
+    case UWM_MODIFYTEXT_CLOSED:
+      OnModifyTextClosed();
+      return 0;
+    case UWM_CALCULATOR_CLOSED:
+      OnCalculatorClosed();
+      return 0;
+    case UWM_MARKER_CLOSED:
+      OnMarkerClosed();
       return 0;
     case WM_KEYDOWN: {
       // A key posted by a command or a pane: the high word of lParam is its key flags, the

@@ -41,6 +41,7 @@
 #include "platform/gui/Timers.h"
 #include "view/CallbackRegistry.h"
 #include "view/ModeTables.h"
+#include "view/Panes.h"
 #include "view/ViewShell.h"
 
 class CommandRegistry;
@@ -70,16 +71,6 @@ inline constexpr int MK_RBUTTON = 0x0002;
 inline constexpr int MK_SHIFT = 0x0004;
 inline constexpr int MK_CONTROL = 0x0008;
 inline constexpr int MK_MBUTTON = 0x0010;
-
-// The view's own messages.
-inline constexpr int UWM_PANE_RESULT = WM_USER + 5;
-inline constexpr int UWM_SHOW_SELECTION = WM_USER + 7;
-inline constexpr int UWM_NEWSYMBOL_CLOSED = WM_USER + 9;
-inline constexpr int UWM_QUERY_CLOSED = WM_USER + 10;
-inline constexpr int UWM_SELECTROOMS_DONE = WM_USER + 12;
-inline constexpr int UWM_QUICKSYMBOL_CLOSED = WM_USER + 17;
-inline constexpr int UWM_PHOTO_CLOSED = WM_USER + 22;
-inline constexpr int UWM_CALCULATOR_CLOSED = WM_USER + 24;
 
 // Command ids of the view.
 inline constexpr int ID_TOGGLE_PAN_FLAG = 32780;
@@ -252,19 +243,28 @@ struct ViewCaptureState {
   int matchedWall = -1;
 };
 
-// The modeless panes of the tools. Each is a child of the view (Qt deletes it once, with the
-// view); the slots clear themselves when a pane is deleted earlier.
+// The modeless panes of the tools, by the view's dialog slots. The view owns every pane but the
+// calculator (the shell's); a pane's window comes and goes, the object stays until its slot is
+// forgotten. The query and select-rooms panes are children of the view.
 struct ViewPanes {
-  QPointer<CQueryDlg> query;
-  QPointer<CSelectRoomsDlg> selectRooms;
-  QPointer<QWidget> newSymbol;
-  QPointer<QWidget> quickSymbol;
-  QPointer<QWidget> calculator;
-  QPointer<QWidget> wallLength;
-  QPointer<QWidget> stairs;
-  QPointer<QWidget> beam;
-  QPointer<QWidget> photo;
-  QPointer<QWidget> fileTransform;
+  std::unique_ptr<CChangeLengthDlg> wallLength;        // 1, the edit-wall pane
+  std::unique_ptr<CBraceLengthDlg> braceLength;        // 2
+  std::unique_ptr<CNewSymbolDlg> newSymbol;            // 4, on demand
+  std::unique_ptr<CWebcamDirectShowDlg> photo;         // 5, on demand
+  std::unique_ptr<CStairsDlg> stairs;                  // 6, on demand
+  std::unique_ptr<CBeamDlg> beam;                      // 7
+  QPointer<CQueryDlg> query;                           // 8
+  std::unique_ptr<CRoomPropertiesDlg> roomProperties;  // 9
+  QPointer<CSelectRoomsDlg> selectRooms;               // 10
+  std::unique_ptr<RoomMissclosureDlg> misclosure;      // 11
+  std::unique_ptr<CRecessDlg> recess;                  // 12
+  std::unique_ptr<TileSetting> tileSetting;            // 13, on demand
+  std::unique_ptr<CFileTransformDlg> fileTransform;    // 14, on demand
+  std::unique_ptr<CQuickSymbolDlg> quickSymbol;        // 15
+  QPointer<QWidget> calculator;                        // 16, the shell's
+  std::unique_ptr<CMarkerDlg> marker;                  // 17
+  std::unique_ptr<CAddTextDlg> addText;                // 18
+  std::unique_ptr<CModifyTextDlg> modifyText;          // 19, on demand
 };
 
 class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
@@ -717,11 +717,58 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // was deleted may be asked about).
   bool IsRegionInDocument(const CRegion* region) const;
   // (room look-ups: further declarations here)
+  // ViewPaneMessages.cpp: what the panes report, and the panes' slots.
+  // The edit-wall pane's result: the layer list goes back to the wall layer, then the result is
+  // applied with the pane's values.
+  std::intptr_t OnPaneResult(int wParam, std::intptr_t lParam);
+  void SetTransformStations(int value) { m_capture.transformStations = value; }
+  void OnBraceLengthClosed();
+  void OnBufferViewClosed();
+  void OnNewSymbolClosed();
+  void OnRoomPropertiesClosed();
+  void OnMisclosureClosed();
+  void OnRecessClosed();
+  void OnBeamClosed();
+  void OnStairsClosed();
+  void OnQuickSymbolClosed();
+  void OnTileSettingClosed();
+  void OnPhotoClosed();
+  void OnCalculatorClosed();
+  void OnMarkerClosed();
+  // The current region's selection is cleared (selected item -1, current flag 0, state 0,
+  // second index -1).
+  void ClearCurrentRegionSelection();
+  // Edits the attributes of the rooms chosen in the select-rooms pane.
+  void EditSelectedRoomsProperties();
+  // The misclosure report of the rooms chosen in the select-rooms pane.
+  void ShowMisclosureReport();
+  // Shows a tool pane in its docking pane (its window made when missing).
+  void ShowToolPane(ToolPane& pane);
+  // (pane messages: further declarations here)
+
+  // ViewRoomCommands.cpp: room and wall editing commands (OnKeyDown_AddVertex and
+  // OnKeyDown_MatchHeights are declared with the adjust mode's keys).
+  void DefineRoomCommands(CommandRegistry& commands);
+  // The deletion of the rooms chosen in the select-rooms pane.
+  void DeleteChosenRooms();
+  // (room commands: further declarations here)
+
+  // ViewMarkers.cpp: height markers.
+  void DefineMarkerCommands(CommandRegistry& commands);
+  void ApplyMarkerDialog(int heightKind);
+  void UpdateFloorMarkersOfSelectedRooms();
+  // (markers: further declarations here)
+
   // ViewLabels.cpp: labels and height markers.
   void PlaceMarkerAtCursor();
   void PickMarkerRegion();
   void SelectRoomAndLinked(CRoom* room, int select);
   // ViewPlacing.cpp: symbols, stairs, beams, photos, the tile grid, picked items.
+  void DefinePlacingCommands(CommandRegistry& commands);
+  // The add-text pane's message: lParam 1 place the text, 2 cancel.
+  void OnPlaceText(std::intptr_t lParam);
+  void OnModifyTextClosed();
+  // (placing and picking: further declarations here)
   bool AddSymbolKey(int key, int repeatCount, int keyFlags);
   bool ItemSelectKey(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_PaneMode(int key, int repeatCount, int keyFlags);
@@ -740,12 +787,16 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void FillEditWallPane(double length, double bearing, double measuredLength, double measuredBearing);
   void ShowBraceLength();
   // ViewPlanes.cpp: planes, sections and the instrument's resection steps.
+  void DefinePlaneCommands(CommandRegistry& commands);
+  // (planes: further declarations here)
   bool TwoPointResection(int key, int repeatCount, int keyFlags);
   void OnKeyDown_PlaneLine(int key);
   bool OnKeyDown_PlaneSide(int key, int repeatCount, int keyFlags);
   void AddLineBetweenPoints();
   void DeleteLinesBetweenPoints();
   // ViewRoomTransforms.cpp: transforming rooms and matching a bearing to a wall.
+  void DefineTransformCommands(CommandRegistry& commands);
+  // (transformations: further declarations here)
   bool TransformKey(int key, int repeatCount, int keyFlags);
   bool RotateToWallKey(int key, int repeatCount, int keyFlags);
   // The steps of matching the bearing to a wall: the room of the wall (46), the wall (47).
@@ -762,7 +813,7 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void CancelFileTransformPane();
 
   // Whether the wall-length pane is open (a layer chosen then goes to the selected wall).
-  bool WallLengthPaneOpen() const { return m_panes.wallLength != nullptr && m_panes.wallLength->isVisible(); }
+  bool WallLengthPaneOpen() const { return IsPaneOpen(m_panes.wallLength); }
   // Whether the select-rooms pane is shown.
   bool SelectRoomsPaneVisible() const;
 

@@ -45,6 +45,37 @@ struct RoomPropertiesEntry {
   int exclude = 0;  // "E&xclude Room Area from Statistics"
 };
 
+// The marker box: a height marker's point (kind 1, "Marker", with a Delete button that sets
+// deleteRequested) or the translation of rooms (kind 2, "Translate": x, y and z are the amounts).
+struct MarkerEntry {
+  int kind = 1;
+  std::string caption = "Marker";
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  bool deleteRequested = false;
+};
+
+// The "Update Floor Marker" box: "Z :" sets (z), "Z Diff :" adjusts (zDiff); each stays
+// kUnsetHeight (-277.834) until typed.
+struct FloorMarkerUpdate {
+  int choice = 0;  // 0 "Z :", 1 "Z Diff :"
+  double z = -277.834;
+  double zDiff = -277.834;
+};
+
+// The "Transformation Details" box of a file transformation.
+struct TransformDetailEntry {
+  int nearestKind = 0;
+  std::string name;
+  double bearing = 0.0;  // degrees
+  double x1 = 0.0;
+  double y1 = 0.0;
+  double x2 = 0.0;
+  double y2 = 0.0;
+  int flag = 1;
+};
+
 class ModalDialogs {
  public:
   virtual ~ModalDialogs() = default;
@@ -65,4 +96,14 @@ class ModalDialogs {
   // The "Room Properties" box, modal; true after OK. Without an override the box opens with no
   // parent window (view/StartRoomDialogs.cpp).
   virtual bool EditRoomProperties(RoomPropertiesEntry& entry);
+  // The marker box (kinds 1 and 2), modal; true after OK.
+  virtual bool EditMarker(MarkerEntry& entry);
+  // The "Update Floor Marker" box, modal; true after OK.
+  virtual bool UpdateFloorMarker(FloorMarkerUpdate& entry);
+  // The "Transformation Details" box, modal; true after OK.
+  virtual bool TransformationDetails(TransformDetailEntry& entry);
+  // The floors dialog (no contents of its own), modal.
+  virtual void ShowFloors();
+  // The "Symbol Manager", modal.
+  virtual void ShowSymbolManager();
 };

@@ -429,7 +429,7 @@ std::intptr_t CKOVView::ApplyPaneResult(int wParam, EditWallValues& values) {
       }
     }
   }
-  if (m_panes.wallLength) m_panes.wallLength->deleteLater();
+  if (m_panes.wallLength) m_panes.wallLength->DestroyWindow();
   InvalidateAll();
   if (m_regions.current != nullptr) SetCurrentRoom(m_regions.current);
   return 0;
@@ -597,7 +597,7 @@ bool CKOVView::OnKeyDown_AdjustRegion(int key, int repeatCount, int keyFlags) {
           const CWall* wall = i < region->m_walls.GetSize() ? region->m_walls.GetAt(i) : nullptr;
           FillEditWallPane(a.Distance(b), CLine(a, b).GetBearing(), wall != nullptr ? wall->m_dLength : kUnsetLength,
                            wall != nullptr ? wall->m_dBearing : 0.0);
-          if (m_panes.wallLength) m_panes.wallLength->setFocus();
+          if (m_panes.wallLength) m_panes.wallLength->FocusPane();
         } else {
           ShowMessage(kSystemFailedMessage);
           RestoreUndoSnapshot();
@@ -623,10 +623,3 @@ bool CKOVView::OnKeyDown_AdjustRegion(int key, int repeatCount, int keyFlags) {
   }
 }
 
-bool CKOVView::OnKeyDown_AddVertex(int, int, int) {
-  return false;
-}
-
-bool CKOVView::OnKeyDown_MatchHeights(int, int, int) {
-  return false;
-}

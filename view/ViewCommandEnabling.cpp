@@ -12,11 +12,16 @@ CommandContext CKOVView::CurrentCommandContext() const {
   c.mode = m_state.mode;
   c.promptStep = m_state.promptStep;
   c.documentHasSymbols = m_pDoc != nullptr && !m_pDoc->m_symbols.IsEmpty();
-  c.symbolPaneOpen = m_panes.newSymbol != nullptr && m_panes.newSymbol->isVisible();
-  c.stairsPaneOpen = m_panes.stairs != nullptr && m_panes.stairs->isVisible();
+  c.symbolPaneOpen = IsPaneOpen(m_panes.newSymbol);
+  c.stairsPaneOpen = IsPaneOpen(m_panes.stairs);
   c.selectRoomsPaneOpen = SelectRoomsPaneVisible();
-  c.beamPaneOpen = m_panes.beam != nullptr && m_panes.beam->isVisible();
-  // Whether a pane waits for a pick is the pane's to say; the panes that can are not there yet.
+  c.beamPaneOpen = IsPaneOpen(m_panes.beam);
+  // A pane in its edit state waits for the pick of the item it edits.
+  c.symbolPaneWaitsForPick =
+      c.symbolPaneOpen && m_panes.newSymbol->editFlag == 1 && !m_panes.newSymbol->IsControlEnabled(1018);
+  c.stairsPaneWaitsForPick =
+      c.stairsPaneOpen && m_panes.stairs->editFlag == 1 && !m_panes.stairs->IsControlEnabled(1099);
+  c.beamPaneWaitsForPick = c.beamPaneOpen && m_panes.beam->editing == 1 && m_panes.beam->entryCounter == 0;
   return c;
 }
 

@@ -458,7 +458,7 @@ bool CKOVView::MoveCursorByKey(int key, int, int keyFlags) {
 
 bool CKOVView::SelectWallByArrowKey(int key) {
   CRegion* region = m_regions.current;
-  if (key == 'O' && m_panes.newSymbol != nullptr && m_panes.newSymbol->isVisible()) {
+  if (key == 'O' && IsPaneOpen(m_panes.newSymbol)) {
     ShowMessage(StringTableText(208));
     return false;
   }

@@ -157,14 +157,14 @@ void CKOVView::OnDraw() {
     // composite only: its flag is cleared while the new current region is wiped.
     CPlacedSymbol* symbol = nullptr;
     CStair* stair = nullptr;
-    if (m_panes.newSymbol != nullptr && m_panes.newSymbol->isVisible())
+    if (IsPaneOpen(m_panes.newSymbol))
       for (CPlacedSymbol* s : m_regions.current->m_placedSymbols)
         if (s->m_bHighlight != 0) {
           symbol = s;
           symbol->m_bHighlight = 0;
           break;
         }
-    if (m_panes.stairs != nullptr && m_panes.stairs->isVisible())
+    if (IsPaneOpen(m_panes.stairs))
       for (CStair* s : m_regions.current->m_stairs)
         if (s->m_bHighlight != 0) {
           stair = s;
@@ -216,7 +216,7 @@ void CKOVView::OnDraw() {
   }
 
   if (m_paint.firstPaintPending) {
-    if (AppSettings().m_QuickSymbolAtStartup == 1 && m_panes.quickSymbol == nullptr) {
+    if (AppSettings().m_QuickSymbolAtStartup == 1 && !IsPaneOpen(m_panes.quickSymbol)) {
       Shell().ExecuteCommand(ID_VIEW_QUICKSYMBOLDIALOG);
     }
     m_paint.firstPaintPending = false;

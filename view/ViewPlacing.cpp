@@ -61,3 +61,9 @@ void CKOVView::SetRoomProperties() {}
 void CKOVView::FillEditWallPane(double, double, double, double) {}
 
 void CKOVView::ShowBraceLength() {}
+
+void CKOVView::DefinePlacingCommands(CommandRegistry&) {}
+
+void CKOVView::OnPlaceText(std::intptr_t) {}
+
+void CKOVView::OnModifyTextClosed() {}

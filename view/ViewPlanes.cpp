@@ -19,3 +19,5 @@ bool CKOVView::OnKeyDown_PlaneSide(int, int, int) {
 void CKOVView::AddLineBetweenPoints() {}
 
 void CKOVView::DeleteLinesBetweenPoints() {}
+
+void CKOVView::DefinePlaneCommands(CommandRegistry&) {}

@@ -253,3 +253,5 @@ bool CKOVView::PickWallForMode(int continueFlag) {
 void CKOVView::NearestItemByMode(int mode) {
   if (mode == 1) NearestWall();
 }
+
+void CKOVView::DefineTransformCommands(CommandRegistry&) {}

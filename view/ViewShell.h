@@ -12,6 +12,7 @@
 class QWidget;
 class LaserMeterLink;
 class ModalDialogs;
+class PaneFactory;
 
 class ViewShell {
  public:
@@ -55,4 +56,6 @@ class ViewShell {
   // The laser meter's seam; null without a meter object.
   virtual LaserMeterLink* LaserMeter() = 0;
   virtual ModalDialogs& Dialogs() = 0;
+  // Makes the view's tool panes; without an override, the panes of view/Panes.h.
+  virtual PaneFactory& PaneMaker();
 };

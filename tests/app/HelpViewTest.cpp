@@ -103,9 +103,7 @@ TEST_F(Keypad, ALayerChosenWhileTheWallLengthPaneIsOpenGoesToTheSelectedWallOnly
   CRegion* region = room->m_regions.AddRegion(std::make_unique<CRegion>(room));
   for (auto [x, y] : {std::pair{0.0, 0.0}, {4.0, 0.0}, {4.0, 4.0}}) region->AddVertex(x, y);
   view->SetCurrentRegion(region);
-  QWidget wallLength;
-  view->m_panes.wallLength = &wallLength;
-  wallLength.show();
+  view->m_panes.wallLength->CreateWindow();
   pane->RefillLayers();
   auto* combo = pane->findChild<QComboBox*>("1035");
   ASSERT_NE(combo, nullptr);
@@ -121,7 +119,7 @@ TEST_F(Keypad, ALayerChosenWhileTheWallLengthPaneIsOpenGoesToTheSelectedWallOnly
   emit combo->activated(doors);
   EXPECT_EQ(region->m_walls.GetAt(2)->m_nLayerId, doc.m_layers.GetAt(doors)->m_nId);
   EXPECT_EQ(app->m_WallLayer, "WALLS");  // the wall layer setting stays
-  wallLength.hide();
+  view->m_panes.wallLength->DestroyWindow();
 
   emit combo->activated(doors);
   EXPECT_EQ(app->m_WallLayer, "STAIRS");

@@ -121,3 +121,65 @@ int ScriptedModalDialogs::ShowRoomError(RoomErrorEntry& entry) {
   }
   return answer == RoomErrorAnswer::yes ? 1 : 2;
 }
+
+namespace {
+// Answers a scripted box of one kind from its queue of answers.
+template <class Entry>
+bool AnswerBox(ScriptedModalDialogs::Expected e, const char* kind, std::deque<Entry>& answers, Entry& entry) {
+  if (e.kind != kind || answers.empty()) return false;
+  if (e.ok) entry = answers.front();
+  answers.pop_front();
+  return e.ok;
+}
+}  // namespace
+
+ScriptedModalDialogs& ScriptedModalDialogs::ExpectMarker(const MarkerEntry& answer, bool ok) {
+  m_expected.push_back({"marker", 0.0, {}, ok});
+  m_markers.push_back(answer);
+  return *this;
+}
+
+ScriptedModalDialogs& ScriptedModalDialogs::ExpectFloorMarkerUpdate(const FloorMarkerUpdate& answer, bool ok) {
+  m_expected.push_back({"floor marker update", 0.0, {}, ok});
+  m_floorMarkers.push_back(answer);
+  return *this;
+}
+
+ScriptedModalDialogs& ScriptedModalDialogs::ExpectTransformDetails(const TransformDetailEntry& answer, bool ok) {
+  m_expected.push_back({"transform details", 0.0, {}, ok});
+  m_transformDetails.push_back(answer);
+  return *this;
+}
+
+ScriptedModalDialogs& ScriptedModalDialogs::ExpectFloors() {
+  m_expected.push_back({"floors", 0.0, {}, true});
+  return *this;
+}
+
+ScriptedModalDialogs& ScriptedModalDialogs::ExpectSymbolManager() {
+  m_expected.push_back({"symbol manager", 0.0, {}, true});
+  return *this;
+}
+
+bool ScriptedModalDialogs::EditMarker(MarkerEntry& entry) {
+  markerBoxes.push_back(entry);
+  return AnswerBox(Next("marker"), "marker", m_markers, entry);
+}
+
+bool ScriptedModalDialogs::UpdateFloorMarker(FloorMarkerUpdate& entry) {
+  floorMarkerBoxes.push_back(entry);
+  return AnswerBox(Next("floor marker update"), "floor marker update", m_floorMarkers, entry);
+}
+
+bool ScriptedModalDialogs::TransformationDetails(TransformDetailEntry& entry) {
+  transformDetailBoxes.push_back(entry);
+  return AnswerBox(Next("transform details"), "transform details", m_transformDetails, entry);
+}
+
+void ScriptedModalDialogs::ShowFloors() {
+  Next("floors");
+}
+
+void ScriptedModalDialogs::ShowSymbolManager() {
+  Next("symbol manager");
+}

@@ -61,24 +61,45 @@ class ScriptedModalDialogs : public ModalDialogs {
   int ShowRoomError(RoomErrorEntry& entry) override;
   bool EnterCoordinate(CoordinateEntry& entry) override;
   bool EditRoomProperties(RoomPropertiesEntry& entry) override;
+  // The marker box, the "Update Floor Marker" box and the "Transformation Details" box: the
+  // next one is answered OK with the values (or Cancel); each box as opened is kept.
+  ScriptedModalDialogs& ExpectMarker(const MarkerEntry& answer, bool ok = true);
+  ScriptedModalDialogs& ExpectFloorMarkerUpdate(const FloorMarkerUpdate& answer, bool ok = true);
+  ScriptedModalDialogs& ExpectTransformDetails(const TransformDetailEntry& answer, bool ok = true);
+  // The floors dialog and the symbol manager are expected (they only open and close).
+  ScriptedModalDialogs& ExpectFloors();
+  ScriptedModalDialogs& ExpectSymbolManager();
+  bool EditMarker(MarkerEntry& entry) override;
+  bool UpdateFloorMarker(FloorMarkerUpdate& entry) override;
+  bool TransformationDetails(TransformDetailEntry& entry) override;
+  void ShowFloors() override;
+  void ShowSymbolManager() override;
+  std::vector<MarkerEntry> markerBoxes;
+  std::vector<FloorMarkerUpdate> floorMarkerBoxes;
+  std::vector<TransformDetailEntry> transformDetailBoxes;
 
   std::vector<LengthEntry> lengthBoxes;
   std::vector<RoomErrorEntry> roomErrorBoxes;
   std::vector<CoordinateEntry> coordinateBoxes;
   std::vector<RoomPropertiesEntry> roomPropertiesBoxes;
 
- private:
+  // One scripted answer.
   struct Expected {
     std::string kind;
     double value = 0.0;
     std::string text;
     bool ok = true;
   };
+
+ private:
   Expected Next(const std::string& kind);
   std::deque<Expected> m_expected;
   // The answers of the scripted "Coordinate" and "Room Properties" boxes, in order.
   std::deque<CoordinateEntry> m_coordinates;
   std::deque<RoomPropertiesEntry> m_roomProperties;
+  std::deque<MarkerEntry> m_markers;
+  std::deque<FloorMarkerUpdate> m_floorMarkers;
+  std::deque<TransformDetailEntry> m_transformDetails;
 };
 
 class FakeViewShell : public ViewShell {
