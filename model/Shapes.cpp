@@ -23,13 +23,19 @@ void CArea::SetPoints(const CPrecisionPointArray& points, int tag) {
 
 bool CArea::ContainsPoint(const CPrecisionPoint& p) const {
   if (p.x > m_dMaxX || p.x < m_dMinX || p.y > m_dMaxY || p.y < m_dMinY) return false;
-  const CLine ray(p, CPrecisionPoint(10000000000.0, 10000000000.0));
-  int crossings = 0;
+  // Sides crossed by a ray from the point: each side counts with one end only (its lower end in
+  // y is included, its upper end not), so a ray through a corner counts that corner once. A ray
+  // counted as two crossings where it passes a corner would put points on a room's diagonal
+  // outside the room.
+  bool inside = false;
   for (int i = 0; i + 1 < m_points.GetSize(); ++i) {
-    const CLine side(*m_points.GetAt(i), *m_points.GetAt(i + 1));
-    if (ray.Intersect(side)) ++crossings;
+    const CPrecisionPoint& a = *m_points.GetAt(i);
+    const CPrecisionPoint& b = *m_points.GetAt(i + 1);
+    if ((a.y > p.y) == (b.y > p.y)) continue;
+    const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+    if (p.x < x) inside = !inside;
   }
-  return crossings % 2 == 1;
+  return inside;
 }
 
 void CArc::Serialize(Archive& ar) {

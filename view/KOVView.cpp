@@ -251,6 +251,7 @@ void CKOVView::ForgetDocumentObjects() {
   m_regions.beamReturn = nullptr;
   m_capture.movedPoint = nullptr;
   m_selectedRooms.RemoveAll();
+  ForgetPaneReferences(std::function<bool(const CRegion*)>());
 }
 
 void CKOVView::ForgetRegion(const CRegion* region) {
@@ -260,6 +261,7 @@ void CKOVView::ForgetRegion(const CRegion* region) {
     if (*slot == region) *slot = nullptr;
   // A point being moved may belong to the region (a marker or a text placed in it).
   m_capture.movedPoint = nullptr;
+  ForgetPaneReferences([region](const CRegion* r) { return r == region; });
 }
 
 void CKOVView::UpdateSymbolGallery() {

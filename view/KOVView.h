@@ -232,9 +232,12 @@ struct ViewCaptureState {
   double movedStartY = 0.0;
   int newLineStyle = 0;       // plane tools: the style of new plane lines
   int transformStations = 0;  // 1: transforming rooms moves the stations too
-  int triggerAtMeter = 0;     // laser meter: triggered at the meter, not from the logger
-  int threeDMeter = 0;        // the 3D laser meter is switched on
-  int captureSession = 0;     // moves on when a room or path capture starts or ends
+  // 1 while a transformation has changed nothing since its rooms were chosen (ending it then
+  // asks nothing).
+  int transformUnchanged = 1;
+  int triggerAtMeter = 0;  // laser meter: triggered at the meter, not from the logger
+  int threeDMeter = 0;     // the 3D laser meter is switched on
+  int captureSession = 0;  // moves on when a room or path capture starts or ends
   // The first reading of the meter's two-shot difference, 0 while none is pending.
   double pendingFirstDistance = 0.0;
   // The wall a match of the bearing started from (the change-length pane's match), and its
@@ -688,6 +691,11 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // between them.
   void OnAddBrace();
   bool KeyAddBrace(CRegion& region, int key);
+  // Edit Cross-Brace: the braces are stepped through at step 6, the brace pane shows each.
+  void OnChangeBrace();
+  bool KeyEditBrace(CRegion& region, int key);
+  // Edit Walls: the edit-wall pane shows the selected wall at step 11.
+  void OnChangeLength();
   void OnCompute();
   void OnRestoreMeasuredLengths();
   // The document comes back from the undo snapshot; the view holds no pointer into the rooms it
@@ -744,6 +752,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void ShowMisclosureReport();
   // Shows a tool pane in its docking pane (its window made when missing).
   void ShowToolPane(ToolPane& pane);
+  // The panes drop what they hold of the regions that go (every region when `goes` is null):
+  // regions, items, texts, braces and rooms.
+  void ForgetPaneReferences(const std::function<bool(const CRegion*)>& goes);
   // (pane messages: further declarations here)
 
   // ViewRoomCommands.cpp: room and wall editing commands (OnKeyDown_AddVertex and
@@ -751,12 +762,71 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void DefineRoomCommands(CommandRegistry& commands);
   // The deletion of the rooms chosen in the select-rooms pane.
   void DeleteChosenRooms();
+  // Delete (Ctrl+D), Room Misclosures, Room Properties (Ctrl+G) and the plain pane (32975): the
+  // select-rooms pane opened for its purpose, unless it is open already.
+  void OnDeleteRoom();
+  void OnRoomMisclosures();
+  void OnRoomProperties();
+  void OnShowSelectRooms();
+  // Add Attributes (Ctrl+K): the attribute editor for the current room.
+  void OnRoomLabel();
+  // Add Vertex (Ctrl+V): the wall of the room under the cursor is chosen at step 21.
+  void OnAddVertex();
+  // Enter at step 21: the midpoint of the selected wall becomes a vertex, in the current region
+  // and in every other region of its room along that wall.
+  void AddVertexOnWall();
+  // The split of the region under the cursor: a chord to hold the split line, step 56.
+  void OnSplitRegion();
+  // Matching a region's ceiling height (step ';') or floor level (step ':') to an adjacent
+  // region of its room; the message is the one for no region under the cursor.
+  void MatchRegionHeights(int step, const char* noRegionMessage);
+  // Every room's first region loses its selection state.
+  void ClearSelection();
+  // Room Links (Ctrl+L): the room under the cursor and the rooms hanging on it are selected.
+  void OnRoomLinks();
+  // Alt+S: picks take symbol points instead of vertices, or vertices again.
+  void OnToggleSymbolPick();
+  // From Another Room (Ctrl+U) and From a Symbol (Alt+A): a path measured from the room under
+  // the cursor.
+  void OnAddRoomFromRoom(bool fromSymbol);
+  // 32781: the plan moves so that the cursor is in the window's centre (with the pan flag).
+  void OnCenterOnCursor();
   // (room commands: further declarations here)
 
   // ViewMarkers.cpp: height markers.
   void DefineMarkerCommands(CommandRegistry& commands);
   void ApplyMarkerDialog(int heightKind);
   void UpdateFloorMarkersOfSelectedRooms();
+  // "File must contain a room" unless the drawing has a room outside the reference floor.
+  bool RequireMarkerRoom();
+  // Add Ceiling Marker / Add Floor Marker: kind 0 at a vertex, 1 from a vertex.
+  void AddHeightMarkerAtVertex(bool floor, int kind);
+  void AddCeilingMarker(int kind);
+  void AddFloorMarker(int kind);
+  // The marker pane (made on first use) of the kind, on the current region.
+  CMarkerDlg& PrepareMarkerPane(int kind);
+  void OnAddHeightMarker();
+  void OnRoomObjectsModifyCeilingMarker();
+  // The label and marker placing steps (76, 77, 84, 85) in the Edit mode.
+  void StartMarkerPlacement(int step);
+  void OnPlaceCeilingMarkers();
+  void OnPlaceFloorMarkers();
+  void OnRoomMoveAttributes();
+  void OnRoomMoveDetails();
+  // Source 1 the cursor, 2 the mouse point; action 0 highlight, 1 edit, 2 make a station the AT
+  // station.
+  void NearestMarker(int source, int action);
+  void ClearMarkerHighlights();
+  // The modal marker box on a marker or a station's point: true when it asks for deletion.
+  bool EditPointInMarkerBox(CPrecisionPoint& point, bool fullRedraw);
+  bool EditMarker(CPrecisionPoint& marker);
+  bool EditStationMarker(CStation& station);
+  void OnEditFloorMarkerAtCursor();
+  void OnAddFloorMarker();
+  void ShowFloorsDialog();
+  // The point moved by the keys is let go before its marker is deleted.
+  void ForgetMovedPoint(const CPrecisionPoint* point);
+  void ForgetMovedMarkers(const CPrecisionPointArray& markers);
   // (markers: further declarations here)
 
   // ViewLabels.cpp: labels and height markers.
@@ -768,6 +838,63 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // The add-text pane's message: lParam 1 place the text, 2 cancel.
   void OnPlaceText(std::intptr_t lParam);
   void OnModifyTextClosed();
+  // Placing (ViewPlacing.cpp). Command ids of the placing and item-editing commands.
+  static constexpr int ID_ADDSYMBOL = 32786;
+  static constexpr int ID_ADDTEXT = 32789;
+  static constexpr int ID_ADDTEXT_RIBBON = 33069;
+  static constexpr int ID_OBJECTS_ADD_STAIRS = 32846;
+  static constexpr int ID_ROOM_ADD_ADDBEAM = 33040;
+  static constexpr int ID_ROOM_EDIT_ADDRECESS = 32986;
+  static constexpr int ID_OBJECTS_MODIFY_MODIFYTEXT = 32845;
+  static constexpr int ID_ROOM_MODIFYSYMBOLS = 32844;
+  static constexpr int ID_ROOM_OBJECTS_MODIFY_MODIFYSTAIRS = 32881;
+  static constexpr int ID_ROOM_EDIT_EDITBEAM = 33041;
+  // What a placement command opens: the precondition messages differ by kind.
+  enum class PlacementKind { symbol, stairs, beam, text };
+  // The shared preconditions of the placement commands; false after the refusal's message.
+  bool PlacementAllowed(PlacementKind kind);
+  // The wall an item goes on: the last wall when the command came at step 49 of capture or
+  // the region's wall selection is incomplete; state 7, current flag 1, step 16.
+  void ChooseWallForPlacement();
+  void StartAddSymbol();
+  void OnObjectsAddStairs();
+  void OnRoomAddBeam();
+  void OnAddText();
+  void OnAddRecess();
+  // The freehand mode (0, 1, 2) of the first open pane among symbol, stairs and beam.
+  void SetFreehandMode(int mode);
+  void OnSnapToWallCorner();
+  bool OnKeyDown_SelectItemWall(int key);
+  // A plan point turned into the value of the focused field of each open placement pane;
+  // measured: the point came from an instrument (the panes take it whatever their freehand mode).
+  void FreehandPlacement(const CPrecisionPoint& point, bool measured = false);
+  bool OnTilePaneClick();
+  // Picking (ViewPicking.cpp): the plan-wide nearest searches at the cursor (rooms on floor
+  // "XREF" never answer); true with the item and its region.
+  bool FindNearestBeamInPlan(CBeam*& beam, CRegion*& region);
+  bool FindNearestCameraInPlan(CCamera*& camera, CRegion*& region);
+  bool FindNearestStairsInPlan(CStair*& stairs, CRegion*& region);
+  bool FindNearestSymbolInPlan(CPlacedSymbol*& symbol, CRegion*& region);
+  // The camera the photo pane took, or null (nothing changes without the pane).
+  CCamera* PickPhotoAtCursor();
+  // The text nearest the cursor by its anchor, or null.
+  CTextMessage* PickTextAtCursor();
+  // The end of every pick: the previous current region loses its selection when another took over.
+  void HandOverSelection();
+  int FindNearestSymbolGrip(const ScreenPoint& point, CPlacedSymbol*& symbol, CRegion*& region);
+  int ShowModifyTextPane(CTextMessage& text);
+  bool EditModeMouseMove(int keyFlags, const ScreenPoint& point);
+  void EnableSymbolPaneControls(int enable);
+  void OnModifyText();
+  void OnModifySymbols();
+  void OnModifyStairs();
+  void OnEditBeam();
+  // Step 73: the text being placed or moved (checked against the drawing before each use).
+  CTextMessage* m_pPlacedText = nullptr;
+  bool IsTextInDocument(const CTextMessage* text) const;
+  // The keys that move a text and change its height while it is placed.
+  bool MoveTextByKey(int key);
+  bool IsBeamInDocument(const CBeam* beam) const;
   // (placing and picking: further declarations here)
   bool AddSymbolKey(int key, int repeatCount, int keyFlags);
   bool ItemSelectKey(int key, int repeatCount, int keyFlags);
@@ -788,6 +915,36 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void ShowBraceLength();
   // ViewPlanes.cpp: planes, sections and the instrument's resection steps.
   void DefinePlaneCommands(CommandRegistry& commands);
+  // Whether the document's plane line is set at both ends ("There is no selected plane" else).
+  bool HasSelectedPlane() const;
+  // The AT station's position when the drawing has it, else the origin.
+  CPrecisionPoint PlaneReferencePoint() const;
+  // The plane point the line tools picked last, or null once it is no longer in the drawing.
+  CPrecisionPoint* PreviousPlanePoint();
+  // The right-hand normal of the plane line of length d, turned away from the reference point
+  // (x and y; z 0); and the plane line's two ends moved by it.
+  CPrecisionPoint PlaneOffsetVector(double distance) const;
+  std::pair<CPrecisionPoint, CPrecisionPoint> OffsetPlaneLine(double distance) const;
+  // The length box with the caption and label, started with value; false after Cancel.
+  bool AskPlaneValue(const std::string& caption, const std::string& label, double& value);
+  void OnSelectPlane();
+  void OnAddPlane();
+  void OnOffsetPlane();
+  void OnTargetHeight();
+  // A new unset plane line (or extra line) on the plane region, placed by the keys of 65/66.
+  void StartPlaneLine(bool extra);
+  void OnAddPlaneLines();
+  void OnAddPlanePoints();
+  void OnAddLinesBetweenPoints();
+  void OnDeleteLinesBetweenPoints();
+  void OnPlanePointStep71();
+  void OnPlanePointStep72();
+  void OnPlaneLineStyleOn();
+  void OnPlaneLineStyleOff();
+  // The plane lines of every region projected into the document's two section lists.
+  void BuildPlaneSection();
+  // Only PreviousPlanePoint reads it: it checks the point is still the drawing's.
+  CPrecisionPoint* m_previousPlanePoint = nullptr;
   // (planes: further declarations here)
   bool TwoPointResection(int key, int repeatCount, int keyFlags);
   void OnKeyDown_PlaneLine(int key);
@@ -796,6 +953,39 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void DeleteLinesBetweenPoints();
   // ViewRoomTransforms.cpp: transforming rooms and matching a bearing to a wall.
   void DefineTransformCommands(CommandRegistry& commands);
+  // The transformation's working state between its steps.
+  struct TransformState {
+    // The point of the moved room (steps 31 to 34); the pivot of a rotation (steps 39 to 42).
+    CPrecisionPoint reference;
+    // The region the walk of a measured point starts in, by id (it may be deleted meanwhile).
+    int measuredFromId = -1;
+  };
+  TransformState m_transform;
+  // 1 while nothing was changed since the rooms were chosen (leaving then asks nothing).
+  void SetTransformUnchanged(int unchanged) { m_capture.transformUnchanged = unchanged; }
+  int TransformUnchanged() const { return m_capture.transformUnchanged; }
+  // The commands: Transform (the select-rooms pane), then the moves and turns of the chosen rooms.
+  void OnRoomTransform();
+  void OnMoveByArbitraryAmount();
+  void OnMoveToArbitraryPoint();
+  void OnMoveToMeasuredPoint();
+  void OnRotateByArbitraryAmount();
+  void OnRotateToMatchWall();
+  // The step handlers of TransformKey; true when the key was handled.
+  bool TransformPickMovedPoint(int key, int keyFlags);
+  bool TransformPickFromRoom(int key);
+  bool TransformPickFromPoint(int key, int keyFlags);
+  bool TransformWalkKey(int key);
+  bool TransformPickPivot(int key, int keyFlags);
+  bool TransformPickRoomWall(int key);
+  bool TransformPickTargetRoom(int key);
+  bool TransformRotateToWall(int key);
+  // Ctrl+X at the walk of a measured point: the rooms move so that the moved room's point falls
+  // on the walk's end.
+  void CompleteMeasuredPointMove();
+  // Esc at the transform menu: the changes are kept or, when the user says No, the drawing comes
+  // back from the snapshot taken when the rooms were chosen.
+  void EndTransformation();
   // (transformations: further declarations here)
   bool TransformKey(int key, int repeatCount, int keyFlags);
   bool RotateToWallKey(int key, int repeatCount, int keyFlags);
@@ -824,7 +1014,10 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void SetCurrentRegion(CRegion* region) override { m_regions.current = region; }
   CRegion* GetSecondRegion() override { return m_regions.second; }
   void SetSecondRegion(CRegion* region) override { m_regions.second = region; }
-  ScreenRect GetSelectionRect() override { return {}; }
+  // The rubber band of the zoom window: its first and its second corner.
+  ScreenRect GetSelectionRect() override {
+    return ScreenRect{m_nav.anchor.x, m_nav.anchor.y, m_nav.zoomCorner2.x, m_nav.zoomCorner2.y};
+  }
   ScreenSize GetWindowSize() override { return ScreenSize{width(), height()}; }
   int GetPromptStep() override { return m_state.promptStep; }
   // ViewLabels.cpp: the default placement of a region's labels.

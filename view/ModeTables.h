@@ -91,6 +91,19 @@ inline constexpr int kStepPickMarkerRegion = 84;
 inline constexpr int kStepPlaceAttributes = 85;
 inline constexpr int kStepDeleteRooms = 86;
 inline constexpr int kStepMisclosures = 87;
+// The steps of transforming rooms (mode 10) and of the file transformation's two points.
+inline constexpr int kStepTranslateBox = 29;
+inline constexpr int kStepMoveToPoint = 30;
+inline constexpr int kStepMovedRoomPoint = 31;
+inline constexpr int kStepMeasuredFromRoom = 32;
+inline constexpr int kStepMeasuredFromPoint = 33;
+inline constexpr int kStepRotateByAngle = 35;
+inline constexpr int kStepFileTransformFirst = 37;
+inline constexpr int kStepFileTransformSecond = 38;
+inline constexpr int kStepRotatePivot = 39;
+inline constexpr int kStepRotateRoomWall = 40;
+inline constexpr int kStepRotateTargetRoom = 41;
+inline constexpr int kStepRotateTargetWall = 42;
 
 // What entering a mode does beyond storing it.
 struct ModeEntry {

@@ -2,12 +2,14 @@
 
 #include "view/Panes.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "model/Beam.h"
 #include "model/Brace.h"
@@ -32,6 +34,22 @@ std::string Format3(double value) {
   std::snprintf(text, sizeof text, "%.3f", value);
   return text;
 }
+
+// The stand-in window of a pane: closing it (its Close button, or the docking pane's close) closes
+// the pane the way the pane's own close does.
+class PaneWindow : public QWidget {
+ public:
+  explicit PaneWindow(std::function<void()> onClose) : m_onClose(std::move(onClose)) {}
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    m_onClose();
+    QWidget::closeEvent(event);
+  }
+
+ private:
+  std::function<void()> m_onClose;
+};
 
 CRegion* CurrentRegionOf(CKOVView* view) {
   return view != nullptr ? view->GetCurrentRegion() : nullptr;
@@ -70,15 +88,16 @@ QWidget* ToolPane::CreateWindow() {
   if (m_pWindow != nullptr) return m_pWindow.data();
   // The stand-in window: the caption and a Close button that closes the pane the way the
   // pane's own close does, by its message to the view.
-  auto* window = new QWidget;
+  auto* window = new PaneWindow([this] { PostClosed(2); });
   window->setObjectName(QString("pane%1").arg(m_nTemplateId));
+  window->setWindowTitle(FromProgram(m_strCaption));
   auto* layout = new QVBoxLayout(window);
   auto* label = new QLabel(FromProgram(m_strCaption), window);
   label->setObjectName("caption");
   layout->addWidget(label);
   auto* close = new QPushButton(QObject::tr("Close"), window);
   close->setObjectName("close");
-  QObject::connect(close, &QPushButton::clicked, window, [this] { PostClosed(2); });
+  QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
   layout->addWidget(close);
   layout->addStretch();
   m_pWindow = window;
@@ -99,7 +118,10 @@ int ToolPane::WindowHeight() const {
 void ToolPane::SetCaption(const std::string& caption) {
   m_strCaption = caption;
   if (m_pWindow != nullptr)
-    if (auto* label = m_pWindow->findChild<QLabel*>("caption")) label->setText(FromProgram(caption));
+    if (auto* label = m_pWindow->findChild<QLabel*>("caption")) {
+      label->setText(FromProgram(caption));
+      m_pWindow->setWindowTitle(FromProgram(caption));
+    }
 }
 
 void ToolPane::EnableControl(int id, bool enable) {

@@ -312,8 +312,128 @@ bool CKOVView::KeyAddBrace(CRegion& region, int key) {
   region.m_nState = 4;
   region.m_nSelectedItem = region.m_braces.GetSize() - 1;
   if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
+  // The new brace goes to the brace pane, which can fix its length.
+  CBraceLengthDlg& pane = *m_panes.braceLength;
+  if (!pane.HasWindow()) {
+    pane.brace = brace;
+    pane.mode = 2;
+    pane.CreateWindow();
+    pane.UpdateData(true);
+    pane.UpdateFixLabel(1);
+    pane.ShowBraceLength();
+    setFocus();
+  }
   InvalidateAll();
   return true;
+}
+
+// --- Editing a brace ------------------------------------------------------------------------------
+
+void CKOVView::OnChangeBrace() {
+  CRegion* region = m_regions.current;
+  if (region == nullptr) return;
+  if (region->m_braces.IsEmpty()) {
+    ShowMessage("There are no braces to change");
+    SetCurrentRoom(region);
+    return;
+  }
+  if (region->m_nSelectedItem < 0 || region->m_nSelectedItem >= region->m_braces.GetSize()) region->m_nSelectedItem = 0;
+  CBraceLengthDlg& pane = *m_panes.braceLength;
+  if (!pane.HasWindow()) {
+    pane.brace = region->m_braces.GetAt(region->m_nSelectedItem);
+    pane.mode = 1;
+    pane.CreateWindow();
+    pane.ShowBraceLength();
+    pane.UpdateFixLabel(0);
+    setFocus();
+  }
+  region->m_nState = 4;
+  SetPrompt(kStepSelectBrace);
+  InvalidateAll();
+}
+
+void CKOVView::ShowBraceLength() {
+  CRegion* region = m_regions.current;
+  CBraceLengthDlg& pane = *m_panes.braceLength;
+  if (region != nullptr && region->m_nSelectedItem >= 0 && region->m_nSelectedItem < region->m_braces.GetSize()) {
+    pane.brace = region->m_braces.GetAt(region->m_nSelectedItem);
+    pane.ShowBraceLength();
+    pane.UpdateFixLabel(0);
+  }
+  ShowSelectionAndRepaint();
+}
+
+bool CKOVView::KeyEditBrace(CRegion& region, int key) {
+  const int count = region.m_braces.GetSize();
+  int& s = region.m_nSelectedItem;
+  switch (key) {
+    case VK_RETURN:
+      if (s >= 0 && s < count) {
+        m_panes.braceLength->brace = region.m_braces.GetAt(s);
+        m_panes.braceLength->UpdateFixLabel(1);
+        InvalidateAll();
+      } else {
+        ShowMessage(kSystemFailedMessage);
+        SetCurrentRoom(&region);
+      }
+      return true;
+    case VK_ESCAPE:
+      m_panes.braceLength->DestroyWindow();
+      m_panes.braceLength->brace = nullptr;
+      SetCurrentRoom(&region);
+      InvalidateAll();
+      return true;
+    case VK_LEFT:
+    case VK_RIGHT:
+      if (count > 0) {
+        if (key == VK_LEFT)
+          s = s <= 0 || s >= count ? count - 1 : s - 1;
+        else
+          s = s < 0 || s >= count - 1 ? 0 : s + 1;
+      }
+      ShowBraceLength();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// --- The edit-wall pane ----------------------------------------------------------------------------
+
+void CKOVView::OnChangeLength() {
+  CRegion* region = m_regions.current;
+  if (region == nullptr) return;
+  if (region->m_nSelectedItem < 1 || region->m_nSelectedItem >= region->m_vertices.GetSize())
+    region->m_nSelectedItem = 1;
+  CChangeLengthDlg& pane = *m_panes.wallLength;
+  if (!pane.HasWindow()) {
+    pane.ResetValues();
+    m_pShell->RefreshLeftPane();
+    pane.CreateWindow();
+    const int i = region->m_nSelectedItem;
+    if (i >= 1 && i < region->m_vertices.GetSize()) {
+      const CPrecisionPoint& a = *region->m_vertices.GetAt(i - 1);
+      const CPrecisionPoint& b = *region->m_vertices.GetAt(i);
+      const CWall* wall = i < region->m_walls.GetSize() ? region->m_walls.GetAt(i) : nullptr;
+      FillEditWallPane(a.Distance(b), CLine(a, b).GetBearing(), wall != nullptr ? wall->m_dLength : kUnsetLength,
+                       wall != nullptr ? wall->m_dBearing : 0.0);
+    }
+    if (region->m_pOwner != nullptr) region->m_pOwner->UpdateBeams();
+  }
+  region->m_nState = 1;
+  SetPrompt(kStepEditWall);
+  InvalidateAll();
+  setFocus();
+}
+
+void CKOVView::FillEditWallPane(double length, double bearing, double measuredLength, double measuredBearing) {
+  CChangeLengthDlg& pane = *m_panes.wallLength;
+  pane.SetMeasuredBearing(measuredBearing);
+  pane.SetCurrentBearing(bearing);
+  pane.SetCurrentLength(length);
+  pane.SetValueText(length);
+  pane.measuredLength = measuredLength;
+  pane.UpdateData(true);
 }
 
 void CKOVView::OnThaw() {
@@ -373,7 +493,10 @@ void CKOVView::DefineAdjustCommands(CommandRegistry& commands) {
   define(
       ID_ROOM_ADJUSTROOM, "Ad&just Room", [this] { OnRoomAdjustRoom(); },
       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
+  define(
+      ID_CHANGELENGTH, "Edit Walls", [this] { OnChangeLength(); }, QKeySequence(Qt::SHIFT | Qt::Key_W));
   define(ID_ADDBRACE, "Add Cross-Brace", [this] { OnAddBrace(); });
+  define(ID_CHANGEBRACE, "Edit Cross-Brace", [this] { OnChangeBrace(); });
   define(ID_FREEZE, "Freez Walls", [this] { OnFreeze(); });
   define(ID_THAW, "Thaw Walls", [this] { OnThaw(); });
   define(
@@ -617,9 +740,10 @@ bool CKOVView::OnKeyDown_AdjustRegion(int key, int repeatCount, int keyFlags) {
     case kStepBraceSecondVertex:
       return region != nullptr && KeyAddBrace(*region, key);
 
+    case kStepSelectBrace:
+      return region != nullptr && KeyEditBrace(*region, key);
+
     default:
-      // Step 6 (editing a brace) works with the brace pane, not built yet.
       return false;
   }
 }
-

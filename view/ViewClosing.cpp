@@ -1,8 +1,6 @@
 // Closing a room: on its own first vertex (Ctrl+X) or on a vertex of another room (Ctrl+P), with
-// its misclosure shown in the "Room Error" box, and the rectangle completed from two walls.
-//
-// Not built yet: Ctrl+X while a walkthrough path is captured (mode 3) and at the measured-point
-// step of a room transformation (mode 10) does nothing until those tools take it over.
+// its misclosure shown in the "Room Error" box, and the rectangle completed from two walls. Ctrl+X
+// also ends a walkthrough path and the walk of a move to a measured point.
 
 #include <QKeySequence>
 #include <cmath>
@@ -56,7 +54,10 @@ void CKOVView::OnEndRoomAtStartOfRoom() {
     EndPathAndStartRoom();
     return;
   }
-  if (m_state.mode == kModeTransformRoom) return;
+  if (m_state.mode == kModeTransformRoom) {
+    CompleteMeasuredPointMove();
+    return;
+  }
   CRegion* region = m_regions.current;
   if (region == nullptr || region->m_vertices.GetSize() < 2) {
     ShowMessage("Room must contain at least one wall");

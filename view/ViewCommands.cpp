@@ -92,6 +92,9 @@ void CKOVView::OnMouseMove(int buttons, const ScreenPoint& point) {
     case kModeAddingRoom:
       finished = DragPlacementCursor(buttons, point);
       break;
+    case kModeEdit:
+      finished = EditModeMouseMove(buttons, point);
+      break;
     case kModeZoom:
     case kModePan:
     case kModeZoomToWindow:
@@ -110,8 +113,22 @@ void CKOVView::OnMouseMove(int buttons, const ScreenPoint& point) {
     ShowCoordinates(CoordinatesText(world));
   }
   if (m_state.promptStep == 69) FindNearestPoint(1);
-  // Still to join here: the item drags of the edit mode, and the freehand placement of beams and
-  // symbols with the left button held (they come with their tools).
+  // Dragging with the left button while a beam or symbol is entered freehand places it as it goes.
+  const bool beamEntry = IsPaneOpen(m_panes.beam) && m_panes.beam->entryCounter > 0 && m_panes.beam->freehandMode > 0;
+  const bool symbolEntry = IsPaneOpen(m_panes.newSymbol) && m_panes.newSymbol->freehandMode > 0;
+  if (m_state.promptStep == kStepPlaceSymbol && buttons == MK_LBUTTON && (beamEntry || symbolEntry) &&
+      m_pDoc != nullptr) {
+    CPrecisionPoint world;
+    ScreenToWorld(m_nav.cursor, world);
+    if (m_pDoc->m_bGridSnap == 1) {
+      world.x = SnapToSpacing(world.x, m_pDoc->m_dMajorGrid);
+      world.y = SnapToSpacing(world.y, m_pDoc->m_dMajorGrid);
+    } else if (m_capture.snapMode == 1) {
+      if (const CPrecisionPoint* vertex = FindNearestVertexOfAnyRoom()) world = *vertex;
+    }
+    m_pDoc->m_lastClick = world;
+    FreehandPlacement(world);
+  }
 }
 
 std::string CKOVView::CoordinatesText(const CPrecisionPoint& world) const {
@@ -202,15 +219,15 @@ void CKOVView::OnViewElevation() {
   if (m_pDoc == nullptr) return;
   m_pDoc->m_nDisplayMode = 2;
   m_pDoc->SetModifiedFlag();
-  // The section along the plane line is built here once planes and sections exist; until then
-  // the prompt says why the view is empty (a step under way keeps its own prompt).
+  BuildPlaneSection();
+  // The prompt says why the view may be empty (a step under way keeps its own prompt).
   if (m_state.promptStep == 0) ShowRestingPrompt();
   m_pDoc->m_nPreviousDisplayMode = 2;
   InvalidateAll();
 }
 
 void CKOVView::OnFloors() {
-  // The floors dialog opens here once it exists.
+  ShowFloorsDialog();
   InvalidateAll();
 }
 
@@ -255,22 +272,4 @@ void CKOVView::OnQueryClosed() {
   if (m_panes.query) m_panes.query->hide();
   RestoreMode();
   InvalidateAll();
-}
-
-void CKOVView::OnSelectRoomsDone(int result) {
-  CSelectRoomsDlg* pane = m_panes.selectRooms.data();
-  if (result == 1) {
-    m_selectedRooms.RemoveAll();
-    // The rooms chosen when OK was pressed, as far as the drawing still holds them.
-    if (pane != nullptr && m_pDoc != nullptr)
-      for (CRoom* room : pane->m_rooms)
-        if (m_pDoc->m_rooms.IndexOf(room) >= 0) m_selectedRooms.Add(room);
-    ShowSelectionAndRepaint();
-  } else if (result == 2) {
-    InvalidateAll();
-    SetMode(0);
-  } else {
-    return;
-  }
-  if (pane != nullptr) pane->hide();
 }

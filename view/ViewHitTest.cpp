@@ -282,6 +282,12 @@ void CKOVView::NearestWall() {
     region->m_nCurrent = 1;
     const CPrecisionPointArray& v = region->m_vertices;
     if (cursor.Distance(*v.GetAt(k - 1)) < cursor.Distance(*v.GetAt(k))) region->m_nSelectedItem = k - 1;
+    if (m_state.mode == 24 && m_panes.recess != nullptr) {
+      m_panes.recess->pendingValue.clear();
+      m_panes.recess->FocusPane();
+    } else if (m_state.mode == 8 && IsPaneOpen(m_panes.newSymbol)) {
+      m_panes.newSymbol->RefreshPlacedSymbol();
+    }
   }
   ShowSelectionAndRepaint();
 }
@@ -467,6 +473,7 @@ CPrecisionPoint* CKOVView::FindNearestPoint(int redraw) {
   }
   found->mark = 1;
   if (foundProjection != nullptr) foundProjection->mark = 1;
+  if (CPrecisionPoint* previous = PreviousPlanePoint()) previous->mark = 1;
   if (redraw != 0) InvalidateAll();
   return found;
 }
@@ -619,7 +626,7 @@ void CKOVView::OnKeySelectPlaneWall(int virtualKey) {
       } else if (current != nullptr && !left && current->m_nSelectedItem < last) {
         ++current->m_nSelectedItem;
       } else if (CRegion* next = WalkToRegion(*this, left ? -1 : 1)) {
-        if (current != nullptr) ClearSelection(*current);
+        if (current != nullptr) ::ClearSelection(*current);  // the region's, not the view's
         m_regions.previous = current;
         m_regions.current = next;
         next->m_nSelectedItem = left ? next->m_vertices.GetSize() - 1 : 1;
@@ -735,25 +742,4 @@ void CKOVView::GetRoomElevationExtents(const CRoom& room, CPrecisionPoint& min, 
     for (const CLine* line : region->m_extraLines) addLine(*line);
   }
   box.Finish(min, max);
-}
-
-// A first form of the symbol grip pick: the reference point of the placed symbol nearest the
-// cursor becomes the grip point; without any placed symbol it stays.
-void CKOVView::PickSymbolByGrip(int) {
-  if (m_pDoc == nullptr) return;
-  CPrecisionPoint cursor;
-  ScreenToWorld(m_nav.cursor, cursor);
-  double best = kNearestStart;
-  for (const CRoom* room : m_pDoc->m_rooms) {
-    for (const CRegion* region : room->m_regions) {
-      for (const CPlacedSymbol* symbol : region->m_placedSymbols) {
-        const CPrecisionPoint reference(symbol->m_worldReference[0], symbol->m_worldReference[1]);
-        const double d = cursor.Distance(reference);
-        if (d < best) {
-          best = d;
-          m_capture.gripPoint = CPrecisionPoint(reference.x, reference.y, 0.0);
-        }
-      }
-    }
-  }
 }

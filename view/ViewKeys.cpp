@@ -42,6 +42,7 @@ constexpr Accelerator kAccelerators[] = {
     {'X', true, false, false, ID_ENDROOM_ATSTARTOFROOM},
     {'P', true, false, false, ID_ENDROOM_ATANOTHERROOM},
     {'V', false, true, false, ID_KILLVERTEX},
+    {'W', false, true, false, CKOVView::ID_CHANGELENGTH},
     {'S', false, false, true, 33055},  // the symbol-grip toggle
     {'A', true, true, false, 32832},   // adjust room
     {'Y', true, false, false, 32804},  // compute
@@ -60,6 +61,22 @@ constexpr Accelerator kAccelerators[] = {
     {'W', true, false, false, ID_VIEW_ZOOMTOFITWALL},
     {'H', true, false, false, ID_ZOOMTOPATH},
     {'Q', true, false, false, ID_QUERY_DISTANCE_WALLWALL},
+    {'C', true, false, false, 32788},  // add ceiling marker
+    {'F', true, false, false, 32790},  // add floor marker
+    {'F', false, true, false, 33008},  // edit floor marker
+    {'C', false, true, false, 32893},  // edit ceiling marker
+    {'C', true, false, true, 32984},   // place ceiling markers
+    {'F', true, false, true, 32985},   // place floor markers
+    {'K', false, true, false, 32976},  // move attributes
+    {'A', true, false, false, 32786},  // add symbol
+    {'I', true, false, false, 32846},  // add stairs
+    {'B', true, false, false, 33040},  // add beam
+    {'T', true, false, false, 32789},  // add text
+    {'E', true, false, false, 32986},  // add recess
+    {'T', false, true, false, 32845},  // edit text
+    {'A', false, true, false, 32844},  // edit symbol
+    {'I', false, true, false, 32881},  // edit stairs
+    {'B', false, true, false, 33041},  // edit beam
 };
 
 }  // namespace
@@ -242,6 +259,11 @@ void CKOVView::KeyAtStepNone(int key, int repeatCount, int keyFlags) {
     return;
   }
   if (m_state.mode != kModeReady) return;
+  if (key == VK_OEM_7) {
+    // The quote key: the station nearest the cursor becomes the AT station.
+    NearestMarker(1, 2);
+    return;
+  }
   if (key == VK_ESCAPE) {
     // The rooms marked by a selection command lose their mark.
     if (m_pDoc != nullptr)
@@ -407,6 +429,7 @@ void CKOVView::KeyPositionAndSection(int key, int repeatCount, int keyFlags) {
     }
   } else if (key == VK_ESCAPE) {
     if (step >= 69 && step <= 72) {
+      m_previousPlanePoint = nullptr;
       SetMode(kModeReady);
       if (m_pDoc != nullptr)
         for (CLineArray* lines : {&m_pDoc->m_sectionLines, &m_pDoc->m_secondSectionLines})

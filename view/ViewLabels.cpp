@@ -4,13 +4,13 @@
 // The labels live in the room's region and stack below the room's centre at fixed spacings in
 // plan units: the name, 0.2 lower the floor covering, 0.3 lower the structural ceiling, 0.2
 // lower again the false ceiling, and 0.2 lower the floor level.
-//
-// Not built yet: the marker picks (PlaceMarkerAtCursor, PickMarkerRegion) and the selection of
-// a room with its linked rooms change nothing until the marker tools fill them in.
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/core/Prompt.h"
 #include "view/KOVView.h"
 
 namespace {
@@ -159,8 +159,68 @@ void CKOVView::PlaceFloorLevelLabel(CRegion& region, int place) {
   ShowSelectionAndRepaint();
 }
 
-void CKOVView::PlaceMarkerAtCursor() {}
+// --- Markers and labels placed by clicks -------------------------------------------------------
 
-void CKOVView::PickMarkerRegion() {}
+void CKOVView::PlaceMarkerAtCursor() {
+  if (!RequireMarkerRoom()) return;
+  if (FindRegionAtCursor(0) == nullptr) {
+    ShowMessage("Ceiling marker must be placed in a region");
+    return;
+  }
+  if (m_state.promptStep != kStepPlaceCeilingMarkers) return;
+  // Without the marker pane there is no marker being placed.
+  if (CMarkerDlg* pane = m_panes.marker.get()) {
+    CPrecisionPoint at;
+    ScreenToWorld(m_nav.cursor, at);
+    pane->x = at.x;
+    pane->y = at.y;
+    pane->region = m_regions.current;
+    pane->OnSelchangeHeightType();
+  }
+  InvalidateAll();
+}
 
-void CKOVView::SelectRoomAndLinked(CRoom*, int) {}
+void CKOVView::PickMarkerRegion() {
+  if (!RequireMarkerRoom()) return;
+  if (FindRegionAtCursor(0) == nullptr) {
+    ShowMessage("Ceiling marker must be placed in a region");
+    return;
+  }
+  if (m_state.promptStep != kStepPickMarkerRegion) return;
+  SetAllRoomsSelected(0);
+  CRegion* region = m_regions.current;
+  // A room made from a tile of another room's grid takes its labels with the grid's room.
+  if (region->m_nGridRegion == 1 && region->m_nSourceRegionId != -1)
+    if (CRegion* source = FindRegionById(region->m_nSourceRegionId)) region = m_regions.current = source;
+  region->m_nState = 6;
+  if (CRoom* room = region->m_pOwner) {
+    CPrecisionPoint at;
+    ScreenToWorld(m_nav.cursor, at);
+    room->m_nameLabelPosition.x = at.x;
+    room->m_nameLabelPosition.y = at.y;
+    room->PlaceLabels(0);
+  }
+  InvalidateAll();
+}
+
+void CKOVView::SelectRoomAndLinked(CRoom* room, int select) {
+  if (room == nullptr || m_pDoc == nullptr) return;
+  // Stored links may run in a circle: each room is visited once.
+  std::vector<CRoom*> pending{room};
+  std::vector<const CRoom*> done;
+  while (!pending.empty()) {
+    CRoom* next = pending.back();
+    pending.pop_back();
+    if (std::find(done.begin(), done.end(), next) != done.end()) continue;
+    done.push_back(next);
+    if (CRegion* first = next->FirstRegion()) {
+      m_regions.current = first;
+      first->m_nState = select != 0 ? 6 : 0;
+      first->m_nSelected = 1;
+    }
+    const int index = m_pDoc->m_rooms.IndexOf(next);
+    if (index < 0) continue;
+    for (CRoom* other : m_pDoc->m_rooms)
+      if (other->m_nLinkIndex == index) pending.push_back(other);
+  }
+}

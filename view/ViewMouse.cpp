@@ -441,22 +441,27 @@ void CKOVView::SelectRoomsInWindow() {
   const bool remove = m_panes.selectRooms != nullptr && m_panes.selectRooms->m_nAddOrRemove != 0 &&
                       m_panes.selectRooms->m_nAddOrRemove != -1;
   const bool deleting = m_panes.selectRooms != nullptr && m_panes.selectRooms->m_nStartingStep == kStepDeleteRooms;
-  const int left = std::min(m_nav.anchor.x, m_nav.zoomCorner2.x);
-  const int right = std::max(m_nav.anchor.x, m_nav.zoomCorner2.x);
-  const int top = std::min(m_nav.anchor.y, m_nav.zoomCorner2.y);
-  const int bottom = std::max(m_nav.anchor.y, m_nav.zoomCorner2.y);
+  // The regions test their vertices against the rubber band of the view that hosts the model; a
+  // view that is not the host tests them itself.
+  const ScreenRect band = GetSelectionRect();
+  const int left = std::min(band.left, band.right);
+  const int right = std::max(band.left, band.right);
+  const int top = std::min(band.top, band.bottom);
+  const int bottom = std::max(band.top, band.bottom);
+  auto hasVertexInBand = [&](CRegion& region) {
+    if (GetViewHost() == this)
+      return region.HasVertexInRect(PanX(), PanY(), ViewScale(), WindowWidth() / 2, WindowHeight() / 2);
+    for (const CPrecisionPoint* v : region.m_vertices) {
+      ScreenPoint s;
+      WorldToScreen(*v, s);
+      if (s.x > left && s.x < right && s.y > top && s.y < bottom) return true;
+    }
+    return false;
+  };
   for (CRoom* room : m_pDoc->m_rooms) {
     if (room->m_strFloor == kXrefFloor) continue;
     for (CRegion* region : room->m_regions) {
-      bool inside = false;
-      for (const CPrecisionPoint* v : region->m_vertices) {
-        ScreenPoint s;
-        WorldToScreen(*v, s);
-        if (s.x > left && s.x < right && s.y > top && s.y < bottom) {
-          inside = true;
-          break;
-        }
-      }
+      const bool inside = hasVertexInBand(*region);
       // Rooms made by a tile grid are taken only by the delete command.
       if (inside && (region->m_nGridRegion != 1 || deleting)) {
         region->m_nSelected = 1;

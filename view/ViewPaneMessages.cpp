@@ -1,26 +1,292 @@
-// What the tool panes report to the view: each close message destroys the pane's window or
-// forgets the pane, restores the mode and selection and hides the docking pane; the edit-wall
-// pane's result; the per-purpose steps after the select-rooms pane's OK.
+// What the tool panes report to the view. A pane never tears itself down: it posts its message
+// and returns, and the handler here, run later from the queue, destroys the pane's window (or
+// forgets the pane), restores the mode and the selection and hides the docking pane. A pane is
+// read before it is forgotten, never after.
 
+#include <QPointer>
+#include <cstdio>
+#include <functional>
+
+#include "model/Room.h"
+#include "platform/core/Prompt.h"
+#include "platform/gui/ProgramText.h"
+#include "platform/gui/Settings.h"
 #include "view/KOVView.h"
+#include "view/SelectRoomsDlg.h"
 
-std::intptr_t CKOVView::OnPaneResult(int, std::intptr_t) {
-  return 0;
+namespace {
+
+void ResetSelection(CRegion& region) {
+  region.m_nSelectedItem = -1;
+  region.m_nCurrent = 0;
+  region.m_nState = 0;
+  region.m_nSecondIndex = -1;
 }
-void CKOVView::OnBraceLengthClosed() {}
-void CKOVView::OnBufferViewClosed() {}
-void CKOVView::OnNewSymbolClosed() {}
-void CKOVView::OnRoomPropertiesClosed() {}
-void CKOVView::OnMisclosureClosed() {}
-void CKOVView::OnRecessClosed() {}
-void CKOVView::OnBeamClosed() {}
-void CKOVView::OnStairsClosed() {}
-void CKOVView::OnQuickSymbolClosed() {}
-void CKOVView::OnTileSettingClosed() {}
-void CKOVView::OnPhotoClosed() {}
-void CKOVView::OnCalculatorClosed() {}
-void CKOVView::OnMarkerClosed() {}
-void CKOVView::ClearCurrentRegionSelection() {}
-void CKOVView::EditSelectedRoomsProperties() {}
-void CKOVView::ShowMisclosureReport() {}
-void CKOVView::ShowToolPane(ToolPane&) {}
+
+}  // namespace
+
+void CKOVView::ClearCurrentRegionSelection() {
+  if (m_regions.current != nullptr) ResetSelection(*m_regions.current);
+}
+
+void CKOVView::ShowToolPane(ToolPane& pane) {
+  QWidget* window = pane.CreateWindow();
+  if (pane.PaneId() != 0) m_pShell->ShowDialogPane(pane.PaneId(), window, pane.TemplateId());
+}
+
+// --- References the panes hold ------------------------------------------------------------------
+
+void CKOVView::ForgetPaneReferences(const std::function<bool(const CRegion*)>& goes) {
+  auto gone = [&goes](const CRegion* region) { return region != nullptr && (!goes || goes(region)); };
+  // An item goes with the region whose list holds it.
+  auto heldBy = [this, &gone, &goes](auto member, const void* item) {
+    if (item == nullptr || m_pDoc == nullptr) return false;
+    for (const CRoom* room : m_pDoc->m_rooms)
+      for (const CRegion* region : room->m_regions)
+        for (const auto* candidate : region->*member)
+          if (static_cast<const void*>(candidate) == item) return gone(region);
+    return !goes;  // not in the drawing at all: only a full forget drops it
+  };
+  if (CBeamDlg* beam = m_panes.beam.get()) {
+    if (gone(beam->first.region)) beam->first.region = nullptr;
+    if (gone(beam->second.region)) beam->second.region = nullptr;
+    if (beam->linkedRoom != nullptr && (!goes || gone(beam->linkedRoom->FirstRegion()))) beam->linkedRoom = nullptr;
+  }
+  if (CMarkerDlg* marker = m_panes.marker.get(); marker != nullptr && gone(marker->region)) marker->region = nullptr;
+  if (CNewSymbolDlg* symbol = m_panes.newSymbol.get();
+      symbol != nullptr && heldBy(&CRegion::m_placedSymbols, symbol->placedSymbol))
+    symbol->placedSymbol = nullptr;
+  if (CStairsDlg* stairs = m_panes.stairs.get(); stairs != nullptr && heldBy(&CRegion::m_stairs, stairs->stairs))
+    stairs->stairs = nullptr;
+  if (CWebcamDirectShowDlg* photo = m_panes.photo.get();
+      photo != nullptr && heldBy(&CRegion::m_cameras, static_cast<const CPlacedSymbol*>(photo->camera)))
+    photo->camera = nullptr;
+  if (CModifyTextDlg* text = m_panes.modifyText.get(); text != nullptr && heldBy(&CRegion::m_texts, text->editedText))
+    text->editedText = nullptr;
+  if (heldBy(&CRegion::m_braces, m_panes.braceLength->brace)) m_panes.braceLength->brace = nullptr;
+  if (CRoomPropertiesDlg* props = m_panes.roomProperties.get();
+      props->room != nullptr && (!goes || gone(props->room->FirstRegion())))
+    props->room = nullptr;
+}
+
+// --- The edit-wall pane's result ----------------------------------------------------------------
+
+std::intptr_t CKOVView::OnPaneResult(int wParam, std::intptr_t) {
+  m_pShell->SetLayerSelection(ToProgram(AppSettings().m_WallLayer));
+  EditWallValues values;
+  CChangeLengthDlg& pane = *m_panes.wallLength;
+  values.length = pane.lengthValue;
+  values.measuredBearing = pane.measuredBearing;
+  values.currentBearing = pane.currentBearing;
+  const std::intptr_t result = ApplyPaneResult(wParam, values);
+  // The pane shows the bearings as the result took them (degrees).
+  pane.measuredBearing = values.measuredBearing;
+  pane.currentBearing = values.currentBearing;
+  return result;
+}
+
+// --- Close handlers ------------------------------------------------------------------------------
+
+void CKOVView::OnBraceLengthClosed() {
+  m_panes.braceLength->DestroyWindow();
+  ClearRoomSelectionFlags();
+  if (m_regions.current != nullptr) SetCurrentRoom(m_regions.current);
+  m_panes.braceLength->brace = nullptr;
+  ShowSelectionAndRepaint();
+}
+
+void CKOVView::OnBufferViewClosed() {
+  // The downloaded-readings list belongs to the laser meter's commands, which close it.
+}
+
+void CKOVView::OnNewSymbolClosed() {
+  // The pane's height is kept for the next time it opens.
+  const int height = m_panes.newSymbol != nullptr ? m_panes.newSymbol->WindowHeight() : 0;
+  m_panes.newSymbol.reset();
+  RestoreMode();
+  ClearCurrentRegionSelection();
+  ClearRoomSelectionFlags();
+  InvalidateAll();
+  if (height > 0)
+    Settings::Instance().WriteRawInt(QString("Workspace/BasePane-%1").arg(kNewSymbolPaneId), "Height", height);
+  m_pShell->HideDialogPane(kNewSymbolPaneId, true);
+  m_callbacks.FireVisibility(1, 5);
+}
+
+void CKOVView::OnRoomPropertiesClosed() {
+  m_panes.roomProperties->DestroyWindow();
+  m_panes.roomProperties->room = nullptr;
+  SetMode(kModeReady);
+  StorePromptDirectly(kStepNone);
+  RepaintOverlay();
+}
+
+void CKOVView::OnMisclosureClosed() {
+  m_panes.misclosure->DestroyWindow();
+  ClearRoomSelectionFlags();
+  SetMode(kModeReady);
+}
+
+void CKOVView::OnRecessClosed() {
+  ClearRoomSelectionFlags();
+  RestoreMode();
+  InvalidateAll();
+  m_panes.recess->DestroyWindow();
+  m_pShell->HideDialogPane(kRecessPaneId, false);
+}
+
+void CKOVView::OnBeamClosed() {
+  CBeamDlg& pane = *m_panes.beam;
+  m_pShell->SetLayerSelection(ToProgram(AppSettings().m_WallLayer));
+  SetMode(kModeReady);
+  RestoreMode();
+  // The pane's regions are only used while they are still the drawing's.
+  CRegion* first = IsRegionInDocument(pane.first.region) ? pane.first.region : nullptr;
+  CRegion* second = IsRegionInDocument(pane.second.region) ? pane.second.region : nullptr;
+  if (pane.editing == 1) {
+    if (first != nullptr) ResetSelection(*first);
+    if (second != nullptr) ResetSelection(*second);
+  }
+  if (first != nullptr && first != second && pane.editing == 1) {
+    m_regions.current = first;
+    m_regions.previous = second;
+    ShowSelectionAndRedrawRegion();
+  } else {
+    InvalidateAll();
+  }
+  for (auto& point : pane.measuredPoints) point.reset();
+  pane.DestroyWindow();
+  pane.first.region = nullptr;
+  pane.second.region = nullptr;
+  ClearCurrentRegionSelection();
+  // A beam added during wall capture: the room being captured takes the next wall.
+  if (m_state.promptStep == kStepPlaceWalls && IsRegionInDocument(m_regions.beamReturn))
+    m_regions.current = m_regions.beamReturn;
+  ClearRoomSelectionFlags();
+  InvalidateAll();
+  m_pShell->HideDialogPane(kBeamPaneId, false);
+}
+
+void CKOVView::OnStairsClosed() {
+  m_panes.stairs.reset();
+  RestoreMode();
+  ClearCurrentRegionSelection();
+  ClearRoomSelectionFlags();
+  ShowSelectionAndRepaint();
+  m_pShell->HideDialogPane(kStairsPaneId, true);
+}
+
+void CKOVView::OnQuickSymbolClosed() {
+  CQuickSymbolDlg& pane = *m_panes.quickSymbol;
+  pane.DeleteButtons();
+  const int docked = pane.dockedSize;
+  pane.DestroyWindow();
+  m_pShell->HideDialogPane(kQuickSymbolPaneId, true);
+  Settings::Instance().WriteInt("Display Settings", QString::number(pane.TemplateId()), docked);
+}
+
+void CKOVView::OnTileSettingClosed() {
+  m_panes.tileSetting.reset();
+  ClearCurrentRegionSelection();
+  ClearRoomSelectionFlags();
+  SetMode(kModeReady);
+  InvalidateAll();
+  m_pShell->HideDialogPane(kTileSettingPaneId, true);
+}
+
+void CKOVView::OnPhotoClosed() {
+  // Everything the pane holds is read before the slot lets it go.
+  if (IsPaneOpen(m_panes.photo)) {
+    m_panes.photo->captureFlag = 0;
+    m_panes.photo->KillCaptureTimer();
+  }
+  const bool hadWindow = IsPaneOpen(m_panes.photo);
+  m_panes.photo.reset();
+  if (m_regions.current != nullptr)
+    for (CPlacedSymbol* camera : m_regions.current->m_cameras) camera->m_bHighlight = 0;
+  SetMode(kModeReady);
+  InvalidateAll();
+  if (hadWindow || m_pShell->IsDialogPaneVisible(kPhotoPaneId)) m_pShell->HideDialogPane(kPhotoPaneId, true);
+}
+
+void CKOVView::OnCalculatorClosed() {
+  if (m_panes.calculator != nullptr) m_panes.calculator->hide();
+  m_pShell->HideDialogPane(kCalculatorPaneId, false);
+}
+
+void CKOVView::OnMarkerClosed() {
+  m_panes.marker.reset();
+  SetMode(kModeReady);
+  InvalidateAll();
+  m_pShell->HideDialogPane(kMarkerPaneId, true);
+}
+
+// --- The select-rooms pane's report ----------------------------------------------------------------
+
+void CKOVView::OnSelectRoomsDone(int result) {
+  CSelectRoomsDlg* pane = m_panes.selectRooms.data();
+  if (pane == nullptr) return;
+  // Rooms deleted while the pane was open are no longer the pane's.
+  for (int i = pane->m_rooms.GetSize() - 1; i >= 0; --i)
+    if (m_pDoc == nullptr || m_pDoc->m_rooms.IndexOf(pane->m_rooms.GetAt(i)) < 0) pane->m_rooms.RemoveAt(i);
+
+  switch (pane->m_nStartingStep) {
+    case kStepTransformMenu:
+      SetMode(kModeTransformRoom);
+      SetPrompt(kStepTransformMenu);
+      ShowPromptId(178);
+      m_capture.transformUnchanged = 1;
+      break;
+    case kStepFloorMarkerPick:
+      UpdateFloorMarkersOfSelectedRooms();
+      SetMode(kModeReady);
+      break;
+    case 83:
+      EditSelectedRoomsProperties();
+      SetMode(kModeReady);
+      break;
+    case kStepDeleteRooms:
+      DeleteChosenRooms();
+      SetMode(kModeReady);
+      break;
+    case kStepMisclosures:
+      ShowMisclosureReport();
+      SetMode(kModeMisclosureReport);
+      break;
+    default:
+      break;
+  }
+  if (result == 2) {
+    InvalidateAll();
+    pane->hide();
+    return;
+  }
+  if (pane->m_nStartingStep == kStepTransformMenu && m_pDoc != nullptr) {
+    // Every room of the drawing as the transformation began.
+    m_selectedRooms.RemoveAll();
+    for (CRoom* room : m_pDoc->m_rooms) m_selectedRooms.Add(room);
+    m_pDoc->SaveUndoState();
+  }
+  ShowSelectionAndRepaint();
+  pane->hide();
+}
+
+void CKOVView::EditSelectedRoomsProperties() {
+  CSelectRoomsDlg* pane = m_panes.selectRooms.data();
+  if (pane == nullptr || pane->m_rooms.IsEmpty()) return;
+  // The attribute editor opens on the first room chosen.
+  CRoom* room = pane->m_rooms.GetAt(0);
+  if (room->FirstRegion() != nullptr) m_regions.current = room->FirstRegion();
+  m_panes.roomProperties->Create();
+}
+
+void CKOVView::ShowMisclosureReport() {
+  CSelectRoomsDlg* pane = m_panes.selectRooms.data();
+  RoomMissclosureDlg& report = *m_panes.misclosure;
+  report.rows.clear();
+  if (pane != nullptr)
+    for (CRoom* room : pane->m_rooms)
+      for (CRegion* region : room->m_regions)
+        report.rows.push_back({room->m_strName, region->m_referencePoint.x, region->m_referencePoint.y});
+  ShowToolPane(report);
+}

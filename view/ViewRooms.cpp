@@ -6,6 +6,7 @@
 
 #include "platform/core/Prompt.h"
 #include "view/KOVView.h"
+#include "view/SelectRoomsDlg.h"
 
 int CKOVView::GetRoomIndex(const CRegion* region) const {
   if (region == nullptr || m_pDoc == nullptr || region->m_pOwner == nullptr) return -1;
@@ -55,13 +56,16 @@ void CKOVView::DeleteRoom(CRoom& room, bool recursive) {
   CRoom& going = *m_pDoc->m_rooms.GetAt(index);
   m_regions.current = nullptr;
   // Nothing the view keeps may point into a room that goes: the regions it works on, the room
-  // set and the point being moved.
+  // sets (its own and the select-rooms pane's), the point being moved and what the panes hold.
   const std::vector<const CRoom*> deleted = m_pDoc->RoomsDeletedWith(going, recursive);
   auto goes = [&deleted](const CRoom* r) { return std::find(deleted.begin(), deleted.end(), r) != deleted.end(); };
   for (CRegion** slot : {&m_regions.previous, &m_regions.second, &m_regions.transform, &m_regions.beamReturn})
     if (*slot != nullptr && goes((*slot)->m_pOwner)) *slot = nullptr;
   for (const CRoom* r : deleted) m_selectedRooms.Remove(r);
   m_capture.movedPoint = nullptr;
+  ForgetPaneReferences([&goes](const CRegion* region) { return goes(region->m_pOwner); });
+  if (CSelectRoomsDlg* pane = m_panes.selectRooms.data())
+    for (const CRoom* r : deleted) pane->m_rooms.Remove(r);
   m_pDoc->DeleteRoom(going, recursive);
   InvalidateAll();
 }

@@ -257,32 +257,6 @@ bool CKOVView::OnKeyDown_ContinueRoom(int key) {
   }
 }
 
-// Text placement (step 73) belongs to the add-text and modify-text panes, which are not built
-// yet: only the way on to the height labels after a room's name is taken here.
-bool CKOVView::OnKeyDown_PlaceText(int key, int repeatCount, int keyFlags) {
-  if (MoveCursorByKey(key, repeatCount, keyFlags)) return true;
-  if (key != VK_ESCAPE || m_state.mode != kModeAddingRoom) return false;
-  CRegion* region = m_regions.current;
-  CRoom* room = region != nullptr ? region->m_pOwner : nullptr;
-  if (room == nullptr) return false;
-  if (room->m_dCeilingHeight != kUnsetHeight || room->m_dFalseCeilingHeight != kUnsetHeight) {
-    if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
-    region->DeleteCeilingMarkers();
-    region->DeleteFalseCeilingMarkers();
-    PlaceCeilingHeightLabels(*region, 1);
-    SetPrompt(kStepPlaceCeilingMarker);
-    return true;
-  }
-  if (room->m_dFloorLevel != kUnsetHeight) {
-    if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
-    region->DeleteFloorLevelMarkers();
-    PlaceFloorLevelLabel(*region, 1);
-    SetPrompt(kStepPlaceFloorMarker);
-    return true;
-  }
-  return false;
-}
-
 bool CKOVView::OnKeyDown_PlaceCeilingMarker(int key, int repeatCount, int keyFlags) {
   if (MoveCursorByKey(key, repeatCount, keyFlags)) return true;
   if (MoveMarkerByKey(key)) return true;

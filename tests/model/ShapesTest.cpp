@@ -59,6 +59,14 @@ TEST(Area, BoxAndClosedPolygon) {
   EXPECT_TRUE(square.ContainsPoint(CPrecisionPoint(1, 2)));
   EXPECT_FALSE(square.ContainsPoint(CPrecisionPoint(5, 2)));
   EXPECT_FALSE(square.ContainsPoint(CPrecisionPoint(2, -0.5)));
+  // Points whose diagonal runs through a corner are inside all the same.
+  EXPECT_TRUE(square.ContainsPoint(CPrecisionPoint(2, 2)));
+  EXPECT_TRUE(square.ContainsPoint(CPrecisionPoint(3, 3)));
+  CArea diamond;
+  diamond.SetPoints(Spots({{2, 0}, {4, 2}, {2, 4}, {0, 2}, {2, 0}}), 1);
+  EXPECT_TRUE(diamond.ContainsPoint(CPrecisionPoint(2, 2)));
+  EXPECT_TRUE(diamond.ContainsPoint(CPrecisionPoint(1, 2)));
+  EXPECT_FALSE(diamond.ContainsPoint(CPrecisionPoint(0.5, 0.5)));
 }
 
 TEST(MinorShapes, StoredRecords) {

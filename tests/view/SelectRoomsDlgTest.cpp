@@ -104,10 +104,12 @@ TEST_F(SelectRooms, OkHandsOverTheMarkedRoomsThatAreNotBeamRooms) {
   Click(CSelectRoomsDlg::kSelectAllButton);
   pane->accept();
   EXPECT_EQ(pane->m_nSelectionKind, CSelectRoomsDlg::kClosed);
+  ASSERT_EQ(pane->m_rooms.GetSize(), 2);
+  EXPECT_EQ(pane->m_rooms.GetAt(0), plain);
+  EXPECT_EQ(pane->m_rooms.GetAt(1), second);
   QCoreApplication::sendPostedEvents();
-  ASSERT_EQ(view.m_selectedRooms.GetSize(), 2);
-  EXPECT_EQ(view.m_selectedRooms.GetAt(0), plain);
-  EXPECT_EQ(view.m_selectedRooms.GetAt(1), second);
+  // A transformation holds every room of the drawing as it began, beam rooms too.
+  EXPECT_EQ(view.m_selectedRooms.GetSize(), doc.m_rooms.GetSize());
   EXPECT_FALSE(pane->isVisible());
 }
 

@@ -231,6 +231,8 @@ TEST_F(ViewCommandsInProgram, TheElevationDisplaySaysSoAndHowToReturnToThePlan) 
                         {ID_VIEW3D, "", "3D"},
                         {ID_VIEWELEVATION, hint, "Plan"}};
   for (const Step& step : steps) {
+    // The elevation is built from the selected plane, and this drawing has none.
+    if (step.command == ID_VIEWELEVATION) prompts.Expect("There is no selected plane");
     EXPECT_TRUE(commands.Execute(step.command));
     EXPECT_EQ(pane->PromptText().toStdString(), step.prompt) << step.command;
     EXPECT_EQ(ticks(), step.ticks) << step.command;
