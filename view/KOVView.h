@@ -65,6 +65,18 @@ inline bool IsUnsetPoint(const CPrecisionPoint& p) {
   return p.x == kUnsetCoordinate && p.y == kUnsetCoordinate && p.z == kUnsetCoordinate;
 }
 
+// A region without a selection: no item, no second index, not current; its state stays.
+inline void ClearSelectionKeepState(CRegion& region) {
+  region.m_nSelectedItem = -1;
+  region.m_nSecondIndex = -1;
+  region.m_nCurrent = 0;
+}
+// The same, and the region back in its normal state.
+inline void ResetSelection(CRegion& region) {
+  ClearSelectionKeepState(region);
+  region.m_nState = 0;
+}
+
 // Mouse button bits of the view's handlers (the window system's MK_ values).
 inline constexpr int MK_LBUTTON = 0x0001;
 inline constexpr int MK_RBUTTON = 0x0002;
@@ -895,6 +907,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // The keys that move a text and change its height while it is placed.
   bool MoveTextByKey(int key);
   bool IsBeamInDocument(const CBeam* beam) const;
+  // Opens the beam pane for adding (editing 0) or for the pick of a beam to edit (1); null when
+  // placing is refused or the pane is already open.
+  CBeamDlg* OpenBeamPane(const char* caption, int editing);
   // (placing and picking: further declarations here)
   bool AddSymbolKey(int key, int repeatCount, int keyFlags);
   bool ItemSelectKey(int key, int repeatCount, int keyFlags);

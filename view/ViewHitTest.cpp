@@ -584,13 +584,6 @@ CRegion* WalkToRegion(CKOVView& view, int direction) {
   return nullptr;
 }
 
-void ClearSelection(CRegion& region) {
-  region.m_nSelectedItem = -1;
-  region.m_nSecondIndex = -1;
-  region.m_nCurrent = 0;
-  region.m_nState = 0;
-}
-
 }  // namespace
 
 void CKOVView::OnKeySelectPlaneWall(int virtualKey) {
@@ -626,7 +619,7 @@ void CKOVView::OnKeySelectPlaneWall(int virtualKey) {
       } else if (current != nullptr && !left && current->m_nSelectedItem < last) {
         ++current->m_nSelectedItem;
       } else if (CRegion* next = WalkToRegion(*this, left ? -1 : 1)) {
-        if (current != nullptr) ::ClearSelection(*current);  // the region's, not the view's
+        if (current != nullptr) ResetSelection(*current);  // the region's, not the view's
         m_regions.previous = current;
         m_regions.current = next;
         next->m_nSelectedItem = left ? next->m_vertices.GetSize() - 1 : 1;

@@ -473,26 +473,8 @@ void CKOVView::SelectRoomsInWindow() {
 }
 
 void CKOVView::SelectRoom(CRoom* room) {
-  if (room == nullptr || m_pDoc == nullptr) return;
-  // The rooms hanging on the room, and those hanging on them; each once, so that links that
-  // run in a circle end.
-  std::vector<CRoom*> pending{room};
-  std::vector<CRoom*> done;
-  while (!pending.empty()) {
-    CRoom* next = pending.back();
-    pending.pop_back();
-    if (std::find(done.begin(), done.end(), next) != done.end()) continue;
-    done.push_back(next);
-    if (CRegion* first = next->FirstRegion()) {
-      m_regions.current = first;
-      first->m_nState = 6;
-      first->m_nSelected = 1;
-    }
-    const int index = m_pDoc->m_rooms.IndexOf(next);
-    if (index == -1) continue;
-    for (CRoom* other : m_pDoc->m_rooms)
-      if (other->m_nLinkIndex == index) pending.push_back(other);
-  }
+  // The room and the rooms hanging on it, marked as chosen.
+  SelectRoomAndLinked(room, 1);
 }
 
 bool CKOVView::DragPlacementCursor(int keyFlags, const ScreenPoint& point) {

@@ -14,17 +14,6 @@
 #include "view/KOVView.h"
 #include "view/SelectRoomsDlg.h"
 
-namespace {
-
-void ResetSelection(CRegion& region) {
-  region.m_nSelectedItem = -1;
-  region.m_nCurrent = 0;
-  region.m_nState = 0;
-  region.m_nSecondIndex = -1;
-}
-
-}  // namespace
-
 void CKOVView::ClearCurrentRegionSelection() {
   if (m_regions.current != nullptr) ResetSelection(*m_regions.current);
 }
@@ -269,6 +258,17 @@ void CKOVView::OnSelectRoomsDone(int result) {
   }
   ShowSelectionAndRepaint();
   pane->hide();
+}
+
+void CKOVView::SetRoomProperties() {
+  // A click while the attribute editor is open: the room under the cursor is the one edited.
+  CRegion* before = m_regions.current;
+  CRegion* region = FindRoomAtCursorRegion();
+  if (region == nullptr) return;
+  if (before != nullptr && before != region && IsRegionInDocument(before)) before->m_nState = 0;
+  if (CRegion* first = region->m_pOwner != nullptr ? region->m_pOwner->FirstRegion() : region) first->m_nState = 6;
+  m_panes.roomProperties->Create();
+  ShowSelectionAndRepaint();
 }
 
 void CKOVView::EditSelectedRoomsProperties() {

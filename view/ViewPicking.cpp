@@ -43,13 +43,6 @@ std::string FormatField(double value) {
   return text;
 }
 
-void ResetSelection(CRegion& region) {
-  region.m_nSelectedItem = -1;
-  region.m_nSecondIndex = -1;
-  region.m_nCurrent = 0;
-  region.m_nState = 0;
-}
-
 bool IsXref(const CRoom& room) {
   return room.m_strFloor == kXrefFloor;
 }
@@ -851,8 +844,10 @@ void CKOVView::OnModifyStairs() {
 }
 
 void CKOVView::OnEditBeam() {
-  OnRoomAddBeam();
-  if (m_state.mode != kModeAddBeam || !m_panes.beam) return;
-  m_panes.beam->SetCaption("Edit Beam");
-  m_panes.beam->SetControlText(4, "Modify");
+  // The pane waits for the pick of the beam to edit; no beam is made for it.
+  CBeamDlg* pane = OpenBeamPane("Edit Beam", 1);
+  if (pane == nullptr) return;
+  pane->SetControlText(4, "Modify");
+  pane->EnableControls(0);
+  ShowSelectionAndRepaint();
 }

@@ -194,20 +194,29 @@ void CKOVView::OnObjectsAddStairs() {
   ShowSelectionAndRepaint();
 }
 
-void CKOVView::OnRoomAddBeam() {
-  if (!PlacementAllowed(PlacementKind::beam)) return;
+CBeamDlg* CKOVView::OpenBeamPane(const char* caption, int editing) {
+  if (!PlacementAllowed(PlacementKind::beam)) return nullptr;
   SaveMode2();
   SaveMode();
-  if (IsPaneOpen(m_panes.beam)) return;
+  if (IsPaneOpen(m_panes.beam)) return nullptr;
   if (!m_panes.beam) m_panes.beam = Shell().PaneMaker().MakeBeam(this);
   CBeamDlg& pane = *m_panes.beam;
   Shell().RefreshLeftPane();
   Shell().ShowDialogPane(kBeamPaneId, pane.CreateWindow(), pane.TemplateId());
-  pane.SetCaption("Add Beam");
+  pane.SetCaption(caption);
   pane.layerName = ToProgram(AppSettings().m_BeamLayer);
   pane.EnableControl(1277, false);
+  pane.editing = editing;
+  pane.entryCounter = 0;
   SetMode(kModeAddBeam);
   SetPrompt(kStepPlaceSymbol);
+  return &pane;
+}
+
+void CKOVView::OnRoomAddBeam() {
+  CBeamDlg* opened = OpenBeamPane("Add Beam", 0);
+  if (opened == nullptr) return;
+  CBeamDlg& pane = *opened;
   CRegion* region = m_regions.current;
   if (region == nullptr || !IsRegionInDocument(region)) {
     ShowSelectionAndRepaint();
@@ -756,7 +765,3 @@ void CKOVView::FreehandPlacement(const CPrecisionPoint& point, bool measured) {
   }
   ShowSelectionAndRepaint();
 }
-
-// --- Pane fillers of other tools ------------------------------------------------------------------
-
-void CKOVView::SetRoomProperties() {}

@@ -40,12 +40,6 @@ constexpr int kFileTransformConfirmed = 4;  // the file-transformation pane's st
 const char* const kTransformDebugMessage = "Shouldn't be in _TRANSFORM_DEBUG mode";
 const char* const kAcceptChangesQuestion = "Accept changes to room?";
 
-void ResetSelection(CRegion& region) {
-  region.m_nSelectedItem = -1;
-  region.m_nSecondIndex = -1;
-  region.m_nCurrent = 0;
-}
-
 void ResetSymbolGrips(CRegion& region) {
   for (CPlacedSymbol* symbol : region.m_placedSymbols) symbol->m_nSelectedGrip = -1;
 }
@@ -56,7 +50,7 @@ void ResetFirstRegions(CKOVDoc* doc, bool grips) {
   for (CRoom* room : doc->m_rooms) {
     CRegion* first = room->FirstRegion();
     if (first == nullptr) continue;
-    ResetSelection(*first);
+    ClearSelectionKeepState(*first);
     first->m_nState = 0;
     if (grips) ResetSymbolGrips(*first);
   }
@@ -105,6 +99,24 @@ bool InChosenSet(const CKOVView& view, const CRegion* region) {
 
 CRoomSet* ChosenSet(CKOVView& view) {
   return view.m_panes.selectRooms != nullptr ? &view.m_panes.selectRooms->m_rooms : nullptr;
+}
+
+// A step applied: the current region leaves its selection (marked again when its room is one of
+// the chosen), the chosen rooms and, when asked, the stations move by `move`, and the
+// transformation has changed something.
+template <class Move>
+void ApplyToChosenRooms(CKOVView& view, CRegion* region, Move move) {
+  if (region != nullptr) {
+    ClearSelectionKeepState(*region);
+    region->m_nState = InChosenSet(view, region) ? 6 : 0;
+  }
+  view.m_capture.transformUnchanged = 0;
+  CKOVDoc* doc = view.GetDocument();
+  CRoomSet* set = ChosenSet(view);
+  move(set, view.m_capture.transformStations != 0 && doc != nullptr ? &doc->m_stations : nullptr);
+  if (doc != nullptr) doc->SetModifiedFlag();
+  view.SetMode(kModeTransformRoom);
+  view.SetPrompt(kStepTransformMenu);
 }
 
 // The point a step works from (the moved point, the pivot): the symbol grip when grips are
@@ -156,7 +168,7 @@ bool CKOVView::TransformKey(int key, int, int keyFlags) {
   auto leaveToMenu = [this](bool resetGrips) {
     if (resetGrips) ResetAllSymbolGrips(m_pDoc);
     if (CRegion* current = m_regions.current) {
-      ResetSelection(*current);
+      ClearSelectionKeepState(*current);
       current->m_nState = 0;
       if (InChosenSet(*this, current)) current->m_nState = 6;
     }
@@ -192,17 +204,11 @@ bool CKOVView::TransformKey(int key, int, int keyFlags) {
         entry.x = base.x;
         entry.y = base.y;
         if (Shell().Dialogs().EditMarker(entry) && std::isfinite(entry.x) && std::isfinite(entry.y)) {
-          if (region != nullptr) {
-            ResetSelection(*region);
-            region->m_nState = InChosenSet(*this, region) ? 6 : 0;
-          }
-          m_capture.transformUnchanged = 0;
           const CPrecisionPoint vector(entry.x - base.x, entry.y - base.y, 0.0);
-          if (CRoomSet* set = ChosenSet(*this)) set->Offset(vector);
-          if (m_capture.transformStations != 0 && m_pDoc != nullptr) m_pDoc->m_stations.Translate(vector);
-          if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
-          SetMode(kModeTransformRoom);
-          SetPrompt(kStepTransformMenu);
+          ApplyToChosenRooms(*this, region, [&vector](CRoomSet* set, CStationArray* stations) {
+            if (set != nullptr) set->Offset(vector);
+            if (stations != nullptr) stations->Translate(vector);
+          });
         } else {
           ShowPromptId(154);
         }
@@ -232,16 +238,10 @@ bool CKOVView::TransformKey(int key, int, int keyFlags) {
           // into the full turn: -10.3 is -10.5 degrees, so 349.5, not 349.7.
           const double degrees = IntoTurn(DmsToDegrees(entry.value));
           const double angle = degrees * kPi / 180.0;
-          if (region != nullptr) {
-            ResetSelection(*region);
-            region->m_nState = InChosenSet(*this, region) ? 6 : 0;
-          }
-          m_capture.transformUnchanged = 0;
-          if (CRoomSet* set = ChosenSet(*this)) set->Rotate(base, angle);
-          if (m_capture.transformStations != 0 && m_pDoc != nullptr) m_pDoc->m_stations.Rotate(base, angle);
-          if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
-          SetMode(kModeTransformRoom);
-          SetPrompt(kStepTransformMenu);
+          ApplyToChosenRooms(*this, region, [&base, angle](CRoomSet* set, CStationArray* stations) {
+            if (set != nullptr) set->Rotate(base, angle);
+            if (stations != nullptr) stations->Rotate(base, angle);
+          });
         } else {
           ShowPromptId(154);
         }
@@ -346,7 +346,7 @@ bool CKOVView::TransformKey(int key, int, int keyFlags) {
                         std::isfinite(entry.y2);
         if (ok) {
           if (CRegion* current = m_regions.current) {
-            ResetSelection(*current);
+            ClearSelectionKeepState(*current);
             current->m_nState = 6;
           }
           m_capture.transformUnchanged = 0;
@@ -414,7 +414,7 @@ bool CKOVView::TransformKey(int key, int, int keyFlags) {
   if (key != VK_ESCAPE) return false;
   if (CRegion* current = m_regions.current) {
     current->m_nState = 6;
-    ResetSelection(*current);
+    ClearSelectionKeepState(*current);
   }
   SetMode(kModeTransformRoom);
   SetPrompt(kStepTransformMenu);
@@ -625,7 +625,7 @@ bool CKOVView::TransformPickMovedPoint(int key, int keyFlags) {
   from->m_nState = 3;
   from->m_nCurrent = 1;
   SetPrompt(kStepMeasuredFromPoint);
-  ResetSelection(*moved);
+  ClearSelectionKeepState(*moved);
   moved->m_nState = 6;
   ShowSelectionAndRedrawRegion();
   return true;
@@ -653,7 +653,7 @@ bool CKOVView::TransformPickFromPoint(int key, int keyFlags) {
   if (key == VK_ESCAPE) {
     ResetFirstRegions(m_pDoc, true);
     m_capture.bearing = 0.0;
-    if (CRegion* current = m_regions.current) ResetSelection(*current);
+    if (CRegion* current = m_regions.current) ClearSelectionKeepState(*current);
     if (moved != nullptr) {
       m_regions.current = moved;
       moved->m_nState = 6;
@@ -680,7 +680,7 @@ bool CKOVView::TransformPickFromPoint(int key, int keyFlags) {
   }
   m_capture.capturePoint = std::make_unique<CPrecisionPoint>(start);
   m_capture.bearing = 0.0;
-  ResetSelection(*from);
+  ClearSelectionKeepState(*from);
   m_transform.measuredFromId = from->m_nId;
   m_regions.previous = from;
   m_regions.current = moved;
@@ -689,7 +689,7 @@ bool CKOVView::TransformPickFromPoint(int key, int keyFlags) {
   path.DeleteAllElements();
   path.Add(start);
   SetPrompt(kStepMeasuredPath);
-  ResetSelection(*from);
+  ClearSelectionKeepState(*from);
   from->m_nState = 0;
   ShowSelectionAndRedrawRegion();
 
@@ -767,7 +767,7 @@ bool CKOVView::TransformWalkKey(int key) {
     case VK_ESCAPE:
       if (moved != nullptr && moved->m_pOwner != nullptr) moved->m_pOwner->m_path.RestoreBackup();
       m_capture.bearing = 0.0;
-      if (CRegion* current = m_regions.current) ResetSelection(*current);
+      if (CRegion* current = m_regions.current) ClearSelectionKeepState(*current);
       if (moved != nullptr) {
         m_regions.current = moved;
         moved->m_nState = 6;
@@ -822,7 +822,7 @@ void CKOVView::CompleteMeasuredPointMove() {
   SetPrompt(kStepTransformMenu);
   m_regions.current = moved;
   moved->m_nState = 6;
-  ResetSelection(*moved);
+  ClearSelectionKeepState(*moved);
   m_capture.transformUnchanged = 0;
   InvalidateAll();
 }
@@ -841,7 +841,7 @@ bool CKOVView::TransformPickPivot(int key, int keyFlags) {
   if (key == VK_ESCAPE) {
     if (m_capture.symbolGripPick) ResetAllSymbolGrips(m_pDoc);
     if (region != nullptr) {
-      ResetSelection(*region);
+      ClearSelectionKeepState(*region);
       region->m_nState = InChosenSet(*this, region) ? 6 : 0;
     }
     if (CRoomSet* set = ChosenSet(*this)) set->SelectAll();
@@ -879,7 +879,7 @@ bool CKOVView::TransformPickRoomWall(int key) {
   CRegion* region = m_regions.current;
   if (key == VK_ESCAPE) {
     if (region != nullptr) {
-      ResetSelection(*region);
+      ClearSelectionKeepState(*region);
       region->m_nState = InChosenSet(*this, region) ? 6 : 0;
     }
     SetMode(kModeTransformRoom);
@@ -945,16 +945,11 @@ bool CKOVView::TransformRotateToWall(int key) {
     }
     if (!std::isfinite(x)) x = 0.0;
   }
-  if (region != nullptr) {
-    ResetSelection(*region);
-    region->m_nState = InChosenSet(*this, region) ? 6 : 0;
-  }
-  m_capture.transformUnchanged = 0;
-  if (CRoomSet* set = ChosenSet(*this)) set->Rotate(m_transform.reference, x);
-  if (m_capture.transformStations != 0 && m_pDoc != nullptr) m_pDoc->m_stations.Rotate(m_transform.reference, x);
-  if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
-  SetMode(kModeTransformRoom);
-  SetPrompt(kStepTransformMenu);
+  const CPrecisionPoint pivot = m_transform.reference;
+  ApplyToChosenRooms(*this, region, [&pivot, x](CRoomSet* set, CStationArray* stations) {
+    if (set != nullptr) set->Rotate(pivot, x);
+    if (stations != nullptr) stations->Rotate(pivot, x);
+  });
   InvalidateAll();
   return true;
 }

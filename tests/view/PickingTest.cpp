@@ -136,6 +136,27 @@ TEST_F(Picking, ABeamPickedIsLoadedIntoThePaneAndNeverLost) {
   EXPECT_EQ(pane.entryCounter, 0);
 }
 
+TEST_F(Picking, EditBeamWaitsForThePickOfABeamAndMakesNone) {
+  CRegion* region = AddRectangularRoom(doc, 0, 0, 10, 10, Turn::clockwise);
+  region->m_nPick = 1;
+  CBeam* beam = AddBeam(*region, 2, 0, 3, 10);
+  view.m_regions.current = region;
+  CursorAt(5, 5);
+  view.OnEditBeam();
+  ASSERT_TRUE(IsPaneOpen(view.m_panes.beam));
+  CBeamDlg& pane = *view.m_panes.beam;
+  EXPECT_EQ(view.Mode(), kModeAddBeam);
+  EXPECT_EQ(pane.Caption(), "Edit Beam");
+  EXPECT_EQ(pane.editing, 1);
+  EXPECT_TRUE(view.CurrentCommandContext().beamPaneWaitsForPick);
+  EXPECT_EQ(region->m_beams.GetSize(), 1);
+  // Closed without a pick: the region holds the beam it had, and only that.
+  pane.PostClosed(2);
+  Deliver();
+  ASSERT_EQ(region->m_beams.GetSize(), 1);
+  EXPECT_EQ(region->m_beams.GetAt(0), beam);
+}
+
 TEST_F(Picking, APhotoIsPickedOnlyWithThePhotoPane) {
   CRegion* first = AddRectangularRoom(doc, -15, 0, -5, 10, Turn::clockwise);
   CRegion* region = AddRectangularRoom(doc, 0, 0, 10, 10, Turn::clockwise);
