@@ -344,7 +344,10 @@ CRoomPropertiesDlg::CRoomPropertiesDlg(CKOVView* view)
 void CRoomPropertiesDlg::Create() {
   CRegion* region = CurrentRegionOf(m_pView);
   room = region != nullptr ? region->m_pOwner : nullptr;
-  CreateWindow();
+  if (m_pView != nullptr)
+    m_pView->ShowToolPane(*this);
+  else
+    CreateWindow();
 }
 
 RoomMissclosureDlg::RoomMissclosureDlg(CKOVView* view)

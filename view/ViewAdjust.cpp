@@ -317,7 +317,7 @@ bool CKOVView::KeyAddBrace(CRegion& region, int key) {
   if (!pane.HasWindow()) {
     pane.brace = brace;
     pane.mode = 2;
-    pane.CreateWindow();
+    ShowToolPane(pane);
     pane.UpdateData(true);
     pane.UpdateFixLabel(1);
     pane.ShowBraceLength();
@@ -342,7 +342,7 @@ void CKOVView::OnChangeBrace() {
   if (!pane.HasWindow()) {
     pane.brace = region->m_braces.GetAt(region->m_nSelectedItem);
     pane.mode = 1;
-    pane.CreateWindow();
+    ShowToolPane(pane);
     pane.ShowBraceLength();
     pane.UpdateFixLabel(0);
     setFocus();
@@ -409,7 +409,7 @@ void CKOVView::OnChangeLength() {
   if (!pane.HasWindow()) {
     pane.ResetValues();
     m_pShell->RefreshLeftPane();
-    pane.CreateWindow();
+    ShowToolPane(pane);
     const int i = region->m_nSelectedItem;
     if (i >= 1 && i < region->m_vertices.GetSize()) {
       const CPrecisionPoint& a = *region->m_vertices.GetAt(i - 1);

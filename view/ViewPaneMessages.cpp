@@ -20,7 +20,15 @@ void CKOVView::ClearCurrentRegionSelection() {
 
 void CKOVView::ShowToolPane(ToolPane& pane) {
   QWidget* window = pane.CreateWindow();
-  if (pane.PaneId() != 0) m_pShell->ShowDialogPane(pane.PaneId(), window, pane.TemplateId());
+  if (pane.PaneId() != 0) {
+    m_pShell->ShowDialogPane(pane.PaneId(), window, pane.TemplateId());
+  } else if (window != nullptr) {
+    // A pane without a docking pane floats over the main window, where panes open over the
+    // left pane.
+    window->setParent(this, Qt::Tool);
+    window->move(m_pShell->LeftPaneOrigin());
+    window->show();
+  }
 }
 
 // --- References the panes hold ------------------------------------------------------------------

@@ -435,7 +435,7 @@ int CKOVView::ShowModifyTextPane(CTextMessage& text) {
   pane.height = text.m_dHeight;
   pane.heightInteger = text.m_nLayerId;
   pane.LoadText();
-  if (!pane.HasWindow()) Shell().ShowDialogPane(kModifyTextPaneId, pane.CreateWindow(), pane.TemplateId());
+  if (!pane.HasWindow()) ShowToolPane(pane);
   pane.UpdateData(false);
   SetMovedPoint(&text.m_anchor);
   return 1;

@@ -142,7 +142,7 @@ void CKOVView::ChooseWallForPlacement() {
 void CKOVView::StartAddSymbol() {
   if (!PlacementAllowed(PlacementKind::symbol)) return;
   if (!m_panes.quickSymbol) m_panes.quickSymbol = Shell().PaneMaker().MakeQuickSymbol(this);
-  Shell().ShowDialogPane(kQuickSymbolPaneId, m_panes.quickSymbol->CreateWindow(), m_panes.quickSymbol->TemplateId());
+  ShowToolPane(*m_panes.quickSymbol);
   m_panes.quickSymbol->LoadSymbols();
   if (m_pDoc->m_symbols.IsEmpty()) return;
   // The ribbon's gallery cannot be asked for its selection here: no symbol counts as chosen.
@@ -161,7 +161,7 @@ void CKOVView::StartAddSymbol() {
   pane.placedCount = 0;
   pane.previewFlag = 0;
   pane.placedSymbol = nullptr;
-  Shell().ShowDialogPane(kNewSymbolPaneId, pane.CreateWindow(), pane.TemplateId());
+  ShowToolPane(pane);
   SetMode(kModeAddSymbol);
   ChooseWallForPlacement();
   SetPrompt(kStepPlaceSymbol);
@@ -186,7 +186,7 @@ void CKOVView::OnObjectsAddStairs() {
   pane.placedCount = 0;
   pane.previewFlag = 0;
   pane.stairs = nullptr;
-  Shell().ShowDialogPane(kStairsPaneId, pane.CreateWindow(), pane.TemplateId());
+  ShowToolPane(pane);
   pane.SetCaption("Add Stairs");
   SetMode(kModeAddStairs);
   ChooseWallForPlacement();
@@ -202,7 +202,7 @@ CBeamDlg* CKOVView::OpenBeamPane(const char* caption, int editing) {
   if (!m_panes.beam) m_panes.beam = Shell().PaneMaker().MakeBeam(this);
   CBeamDlg& pane = *m_panes.beam;
   Shell().RefreshLeftPane();
-  Shell().ShowDialogPane(kBeamPaneId, pane.CreateWindow(), pane.TemplateId());
+  ShowToolPane(pane);
   pane.SetCaption(caption);
   pane.layerName = ToProgram(AppSettings().m_BeamLayer);
   pane.EnableControl(1277, false);
@@ -270,7 +270,7 @@ void CKOVView::OnAddRecess() {
   SetPrompt(88);
   if (FindRoomAtCursorRegion() != nullptr) NearestWall();
   if (!m_panes.recess) m_panes.recess = Shell().PaneMaker().MakeRecess(this);
-  Shell().ShowDialogPane(kRecessPaneId, m_panes.recess->CreateWindow(), m_panes.recess->TemplateId());
+  ShowToolPane(*m_panes.recess);
   m_panes.recess->FocusPane();
 }
 
@@ -293,7 +293,7 @@ void CKOVView::OnAddText() {
   if (!PlacementAllowed(PlacementKind::text)) return;
   if (!m_panes.addText) m_panes.addText = Shell().PaneMaker().MakeAddText(this);
   CAddTextDlg& pane = *m_panes.addText;
-  Shell().ShowDialogPane(kAddTextPaneId, pane.CreateWindow(), pane.TemplateId());
+  ShowToolPane(pane);
   ApplicationSettings& settings = AppSettings();
   pane.height = settings.m_DefaultTextHeight;
   pane.text = ToProgram(settings.m_LastTextString);
