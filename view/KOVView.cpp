@@ -251,6 +251,8 @@ void CKOVView::ForgetDocumentObjects() {
   m_regions.beamReturn = nullptr;
   m_capture.movedPoint = nullptr;
   m_selectedRooms.RemoveAll();
+  if (m_pDoc != nullptr) m_pDoc->m_nExcludedRooms[0] = m_pDoc->m_nExcludedRooms[1] = -1;
+  m_paint.twoRegionsShown = false;
   ForgetPaneReferences(std::function<bool(const CRegion*)>());
 }
 

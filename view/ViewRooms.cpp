@@ -66,6 +66,10 @@ void CKOVView::DeleteRoom(CRoom& room, bool recursive) {
   ForgetPaneReferences([&goes](const CRegion* region) { return goes(region->m_pOwner); });
   if (CSelectRoomsDlg* pane = m_panes.selectRooms.data())
     for (const CRoom* r : deleted) pane->m_rooms.Remove(r);
+  // The rooms left out of the static layer are known by their place in the list, which the
+  // deletion changes: they are chosen again at the next paint.
+  m_pDoc->m_nExcludedRooms[0] = m_pDoc->m_nExcludedRooms[1] = -1;
+  m_paint.twoRegionsShown = false;
   m_pDoc->DeleteRoom(going, recursive);
   InvalidateAll();
 }

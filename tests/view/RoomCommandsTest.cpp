@@ -137,6 +137,8 @@ TEST_F(RoomCommands, DeletingTheChosenRoomsRenumbersTheLinksOrDeselectsThemOnNo)
     for (std::size_t i = 0; i < rooms.size(); ++i) rooms[i]->m_nLinkIndex = links[i];
     CursorAt(1, 1);
 
+    // Room 4 is drawn with the current region, left out of the static layer.
+    doc.m_nExcludedRooms[0] = 4;
     Run(kDeleteRoom);
     rooms[1]->FirstRegion()->m_nState = CSelectRoomsDlg::kMarkedState;
     rooms[3]->FirstRegion()->m_nState = CSelectRoomsDlg::kMarkedState;
@@ -151,8 +153,10 @@ TEST_F(RoomCommands, DeletingTheChosenRoomsRenumbersTheLinksOrDeselectsThemOnNo)
     EXPECT_EQ(view.Mode(), kModeReady);
     for (const CRoom* room : doc.m_rooms) EXPECT_EQ(room->FirstRegion()->m_nState, 0);
     if (c.answer == PromptResult::yes) {
-      // The room under the cursor is current again.
+      // The room under the cursor is current again, and no room is left out of the static layer
+      // by a place in the list that now belongs to another room.
       EXPECT_EQ(view.GetCurrentRegion(), rooms[0]->FirstRegion());
+      EXPECT_NE(doc.m_nExcludedRooms[0], 4);
     }
   }
 }
