@@ -1001,6 +1001,10 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // Esc at the transform menu: the changes are kept or, when the user says No, the drawing comes
   // back from the snapshot taken when the rooms were chosen.
   void EndTransformation();
+  // Steps 30 and 35: the chosen rooms move so that the base point lands on a typed point, or
+  // turn about it by a typed angle; false when the box is cancelled.
+  bool MoveChosenToTypedPoint(CRegion* region, const CPrecisionPoint& base);
+  bool TurnChosenByTypedAngle(CRegion* region, const CPrecisionPoint& base);
   // (transformations: further declarations here)
   bool TransformKey(int key, int repeatCount, int keyFlags);
   bool RotateToWallKey(int key, int repeatCount, int keyFlags);

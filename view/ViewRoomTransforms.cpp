@@ -159,6 +159,38 @@ void CKOVView::CancelFileTransformPane() {
   if (m_panes.fileTransform != nullptr) m_panes.fileTransform->AbandonMeasure();
 }
 
+// --- Typed moves and turns (steps 30 and 35) ----------------------------------------------------
+
+bool CKOVView::MoveChosenToTypedPoint(CRegion* region, const CPrecisionPoint& base) {
+  MarkerEntry entry;
+  entry.kind = 2;
+  entry.caption = "Translate";
+  entry.x = base.x;
+  entry.y = base.y;
+  if (!Shell().Dialogs().EditMarker(entry) || !std::isfinite(entry.x) || !std::isfinite(entry.y)) return false;
+  const CPrecisionPoint vector(entry.x - base.x, entry.y - base.y, 0.0);
+  ApplyToChosenRooms(*this, region, [&vector](CRoomSet* set, CStationArray* stations) {
+    if (set != nullptr) set->Offset(vector);
+    if (stations != nullptr) stations->Translate(vector);
+  });
+  return true;
+}
+
+bool CKOVView::TurnChosenByTypedAngle(CRegion* region, const CPrecisionPoint& base) {
+  LengthEntry entry;
+  entry.caption = "Enter Angle:";
+  entry.prompt = "Angle(DMS)";
+  if (!Shell().Dialogs().EnterLength(entry) || !std::isfinite(entry.value)) return false;
+  // The angle is read as degrees-minutes-seconds with its sign before it is brought into the
+  // full turn: -10.3 is -10.5 degrees, so 349.5, not 349.7.
+  const double angle = IntoTurn(DmsToDegrees(entry.value)) * kPi / 180.0;
+  ApplyToChosenRooms(*this, region, [&base, angle](CRoomSet* set, CStationArray* stations) {
+    if (set != nullptr) set->Rotate(base, angle);
+    if (stations != nullptr) stations->Rotate(base, angle);
+  });
+  return true;
+}
+
 // --- The key dispatch of modes 10 and 11 ----------------------------------------------------
 
 bool CKOVView::TransformKey(int key, int, int keyFlags) {
@@ -190,69 +222,25 @@ bool CKOVView::TransformKey(int key, int, int keyFlags) {
       return true;
 
     case kStepMoveToPoint:
+    case kStepRotateByAngle: {
       if (SelectVertexByArrowKey(key, keyFlags)) return true;
-      if (key == VK_RETURN) {
-        CPrecisionPoint base;
-        if (!BasePoint(*this, step, base)) {
-          ShowSelectionAndRepaint();
-          return true;
-        }
-        ShowPromptId(155);
-        MarkerEntry entry;
-        entry.kind = 2;
-        entry.caption = "Translate";
-        entry.x = base.x;
-        entry.y = base.y;
-        if (Shell().Dialogs().EditMarker(entry) && std::isfinite(entry.x) && std::isfinite(entry.y)) {
-          const CPrecisionPoint vector(entry.x - base.x, entry.y - base.y, 0.0);
-          ApplyToChosenRooms(*this, region, [&vector](CRoomSet* set, CStationArray* stations) {
-            if (set != nullptr) set->Offset(vector);
-            if (stations != nullptr) stations->Translate(vector);
-          });
-        } else {
-          ShowPromptId(154);
-        }
-        InvalidateAll();
-        return true;
-      }
       if (key == VK_ESCAPE) {
         leaveToMenu(m_capture.symbolGripPick);
         return true;
       }
-      break;
-
-    case kStepRotateByAngle:
-      if (SelectVertexByArrowKey(key, keyFlags)) return true;
-      if (key == VK_RETURN) {
-        CPrecisionPoint base;
-        if (!BasePoint(*this, step, base)) {
-          ShowSelectionAndRepaint();
-          return true;
-        }
-        ShowPromptId(155);
-        LengthEntry entry;
-        entry.caption = "Enter Angle:";
-        entry.prompt = "Angle(DMS)";
-        if (Shell().Dialogs().EnterLength(entry) && std::isfinite(entry.value)) {
-          // The angle is read as degrees-minutes-seconds with its sign before it is brought
-          // into the full turn: -10.3 is -10.5 degrees, so 349.5, not 349.7.
-          const double degrees = IntoTurn(DmsToDegrees(entry.value));
-          const double angle = degrees * kPi / 180.0;
-          ApplyToChosenRooms(*this, region, [&base, angle](CRoomSet* set, CStationArray* stations) {
-            if (set != nullptr) set->Rotate(base, angle);
-            if (stations != nullptr) stations->Rotate(base, angle);
-          });
-        } else {
-          ShowPromptId(154);
-        }
-        InvalidateAll();
+      if (key != VK_RETURN) break;
+      CPrecisionPoint base;
+      if (!BasePoint(*this, step, base)) {
+        ShowSelectionAndRepaint();
         return true;
       }
-      if (key == VK_ESCAPE) {
-        leaveToMenu(m_capture.symbolGripPick);
-        return true;
-      }
-      break;
+      ShowPromptId(155);
+      const bool applied =
+          step == kStepMoveToPoint ? MoveChosenToTypedPoint(region, base) : TurnChosenByTypedAngle(region, base);
+      if (!applied) ShowPromptId(154);
+      InvalidateAll();
+      return true;
+    }
 
     case kStepMovedRoomPoint:
       if (TransformPickMovedPoint(key, keyFlags)) return true;

@@ -11,6 +11,7 @@
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
+#include "ViewFixture.h"
 #include "view/KOVView.h"
 #include "view/SelectRoomsDlg.h"
 
@@ -24,31 +25,15 @@ constexpr char kClearFloor[] =
     "Do you want to clear this floor height now?";
 
 // A 400 x 300 view: plan (x, y) is at window pixel (200 + 10x, 150 - 10y).
-class Markers : public ::testing::Test {
+class Markers : public ViewFixture {
  protected:
-  Markers() {
-    doc.OnNewDocument();
-    doc.m_floors.Add(std::make_unique<CFloor>("F1"));
-    view.resize(400, 300);
-    SetViewHost(&view);
-  }
-  ~Markers() override { SetViewHost(nullptr); }
+  Markers() { doc.m_floors.Add(std::make_unique<CFloor>("F1")); }
 
-  void CursorAt(double x, double y) {
-    ScreenPoint s;
-    view.WorldToScreen(CPrecisionPoint(x, y), s);
-    view.m_nav.cursor = s;
-  }
   CRegion* Room(double x0, const std::string& name = "Hall") {
     CRegion* region = AddRectangularRoom(doc, x0, 0, x0 + 4, 2, Turn::clockwise, "F1");
     region->m_pOwner->m_strName = name;
     return region;
   }
-
-  ScriptedPrompts prompts;
-  CKOVDoc doc;
-  FakeViewShell shell;
-  CKOVView view{&doc, &shell};
 };
 
 TEST_F(Markers, AddingAMarkerAtAVertexFirstOffersToClearThePresetHeight) {

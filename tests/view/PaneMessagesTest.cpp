@@ -12,38 +12,17 @@
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
+#include "ViewFixture.h"
 #include "model/Brace.h"
 #include "model/PlacedSymbol.h"
-#include "platform/core/Clipboard.h"
 #include "view/KOVView.h"
 #include "view/SelectRoomsDlg.h"
 
 namespace {
 
 // A 400 x 300 view: plan (x, y) is at window pixel (200 + 10x, 150 - 10y).
-class PaneMessages : public ::testing::Test {
+class PaneMessages : public ViewFixture {
  protected:
-  PaneMessages() {
-    SetClipboard(&clipboard);
-    doc.OnNewDocument();
-    view.resize(400, 300);
-    SetViewHost(&view);
-  }
-  ~PaneMessages() override {
-    SetViewHost(nullptr);
-    SetClipboard(nullptr);
-  }
-
-  void CursorAt(double x, double y) {
-    ScreenPoint s;
-    view.WorldToScreen(CPrecisionPoint(x, y), s);
-    view.m_nav.cursor = s;
-  }
-  // Delivers what the panes posted (and deletes the windows they gave up).
-  static void Deliver() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
   bool Hidden(int paneId) const {
     return std::find(shell.hiddenPanes.begin(), shell.hiddenPanes.end(), paneId) != shell.hiddenPanes.end();
   }
@@ -56,12 +35,6 @@ class PaneMessages : public ::testing::Test {
     view.OnRoomAdjustRoom();
     return region;
   }
-
-  MemoryClipboard clipboard;
-  ScriptedPrompts prompts;
-  CKOVDoc doc;
-  FakeViewShell shell;
-  CKOVView view{&doc, &shell};
 };
 
 }  // namespace

@@ -11,40 +11,19 @@
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
+#include "ViewFixture.h"
 #include "model/Beam.h"
 #include "model/PlacedSymbol.h"
 #include "model/Stair.h"
 #include "model/Symbol.h"
 #include "model/TextMessage.h"
-#include "platform/core/Clipboard.h"
 #include "view/KOVView.h"
 
 namespace {
 
 // A 400 x 300 view: plan (x, y) is at window pixel (200 + 10x, 150 - 10y).
-class Picking : public ::testing::Test {
+class Picking : public ViewFixture {
  protected:
-  Picking() {
-    SetClipboard(&clipboard);
-    doc.OnNewDocument();
-    view.resize(400, 300);
-    SetViewHost(&view);
-  }
-  ~Picking() override {
-    SetViewHost(nullptr);
-    SetClipboard(nullptr);
-  }
-
-  ScreenPoint Screen(double x, double y) const {
-    ScreenPoint s;
-    view.WorldToScreen(CPrecisionPoint(x, y), s);
-    return s;
-  }
-  void CursorAt(double x, double y) { view.m_nav.cursor = Screen(x, y); }
-  static void Deliver() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
   // The outlines a drawing leaves behind, for the plan box from (x0, y0) to (x1, y1).
   void DrawnAt(CPlacedSymbol& symbol, double x0, double y0, double x1, double y1) const {
     symbol.m_bOnScreen = 1;
@@ -93,12 +72,6 @@ class Picking : public ::testing::Test {
     added->m_bVisible = 1;
     return added;
   }
-
-  MemoryClipboard clipboard;
-  ScriptedPrompts prompts;
-  CKOVDoc doc;
-  FakeViewShell shell;
-  CKOVView view{&doc, &shell};
 };
 
 }  // namespace

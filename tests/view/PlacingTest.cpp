@@ -11,39 +11,19 @@
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
+#include "ViewFixture.h"
 #include "model/Beam.h"
 #include "model/PlacedSymbol.h"
 #include "model/Stair.h"
 #include "model/Symbol.h"
 #include "model/TextMessage.h"
-#include "platform/core/Clipboard.h"
 #include "view/KOVView.h"
 
 namespace {
 
 // A 400 x 300 view: plan (x, y) is at window pixel (200 + 10x, 150 - 10y).
-class Placing : public ::testing::Test {
+class Placing : public ViewFixture {
  protected:
-  Placing() {
-    SetClipboard(&clipboard);
-    doc.OnNewDocument();
-    view.resize(400, 300);
-    SetViewHost(&view);
-  }
-  ~Placing() override {
-    SetViewHost(nullptr);
-    SetClipboard(nullptr);
-  }
-
-  void CursorAt(double x, double y) {
-    ScreenPoint s;
-    view.WorldToScreen(CPrecisionPoint(x, y), s);
-    view.m_nav.cursor = s;
-  }
-  static void Deliver() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
   void AddLibrarySymbol(const std::string& name) {
     auto symbol = std::make_unique<CSymbol>();
     symbol->m_strName = name;
@@ -56,12 +36,6 @@ class Placing : public ::testing::Test {
     view.StorePromptDirectly(kStepPlaceWalls);
   }
   static double Field(const ToolPane& pane, int id) { return std::strtod(pane.ControlText(id).c_str(), nullptr); }
-
-  MemoryClipboard clipboard;
-  ScriptedPrompts prompts;
-  CKOVDoc doc;
-  FakeViewShell shell;
-  CKOVView view{&doc, &shell};
 };
 
 }  // namespace

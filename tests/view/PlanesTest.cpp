@@ -9,6 +9,7 @@
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
+#include "ViewFixture.h"
 #include "model/Line.h"
 #include "view/KOVView.h"
 
@@ -20,20 +21,8 @@ constexpr char kSystemFailed[] =
     "The system has failed.  Try saving your work with a *different* filename, then restarting the program";
 
 // A 400 x 300 view: plan (x, y) is at window pixel (200 + 10x, 150 - 10y).
-class Planes : public ::testing::Test {
+class Planes : public ViewFixture {
  protected:
-  Planes() {
-    doc.OnNewDocument();
-    view.resize(400, 300);
-    SetViewHost(&view);
-  }
-  ~Planes() override { SetViewHost(nullptr); }
-
-  void CursorAt(double x, double y) {
-    ScreenPoint s;
-    view.WorldToScreen(CPrecisionPoint(x, y), s);
-    view.m_nav.cursor = s;
-  }
   void SetPlane(double x1, double y1, double x2, double y2) {
     if (!doc.m_pPlaneLine) doc.m_pPlaneLine = std::make_unique<CLine>();
     doc.m_pPlaneLine->m_start = CPrecisionPoint(x1, y1);
@@ -50,11 +39,6 @@ class Planes : public ::testing::Test {
     return region.m_planeLines.Add(std::make_unique<CLine>(a, b));
   }
   void Enter() { view.OnKeyDown(VK_RETURN, 1, 0); }
-
-  ScriptedPrompts prompts;
-  CKOVDoc doc;
-  FakeViewShell shell;
-  CKOVView view{&doc, &shell};
 };
 
 TEST_F(Planes, SectionProjectsAlongThePlaneFromTheReferencePoint) {

@@ -12,10 +12,10 @@
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
+#include "ViewFixture.h"
 #include "model/FileTransformation.h"
 #include "model/Line.h"
 #include "model/Station.h"
-#include "platform/core/Clipboard.h"
 #include "view/KOVView.h"
 #include "view/SelectRoomsDlg.h"
 
@@ -25,21 +25,13 @@ constexpr char kAccept[] = "Accept changes to room?";
 
 // A 400 x 300 view (plan x from -20 to 20, y from -15 to 15) over a drawing with rooms A
 // (0,0)-(4,4) and B (10,0)-(14,4), and a room C (30,0)-(34,4) that is never chosen.
-class RoomTransforms : public ::testing::Test {
+class RoomTransforms : public ViewFixture {
  protected:
   RoomTransforms() {
-    SetClipboard(&clipboard);
-    doc.OnNewDocument();
-    view.resize(400, 300);
-    SetViewHost(&view);
     a = AddRectangularRoom(doc, 0, 0, 4, 4, Turn::clockwise);
     b = AddRectangularRoom(doc, 10, 0, 14, 4, Turn::clockwise);
     c = AddRectangularRoom(doc, 30, 0, 34, 4, Turn::clockwise);
     a->m_pOwner->m_path.Add(1, 1);
-  }
-  ~RoomTransforms() override {
-    SetViewHost(nullptr);
-    SetClipboard(nullptr);
   }
 
   // What the select-rooms pane's OK leaves: the rooms chosen, marked, the undo snapshot taken,
@@ -59,11 +51,6 @@ class RoomTransforms : public ::testing::Test {
   void AddStation(double x, double y) {
     doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(x, y), "S1", 0.0));
   }
-  void CursorAt(double x, double y) {
-    ScreenPoint s;
-    view.WorldToScreen(CPrecisionPoint(x, y), s);
-    view.m_nav.cursor = s;
-  }
   void Key(int key) { view.OnKeyDown(key, 1, 0); }
   bool InDrawing(const CRegion* region) const {
     for (const CRoom* room : doc.m_rooms)
@@ -76,11 +63,6 @@ class RoomTransforms : public ::testing::Test {
     EXPECT_EQ(view.PromptStep(), kStepTransformMenu);
   }
 
-  MemoryClipboard clipboard;
-  ScriptedPrompts prompts;
-  CKOVDoc doc;
-  FakeViewShell shell;
-  CKOVView view{&doc, &shell};
   CRegion* a = nullptr;
   CRegion* b = nullptr;
   CRegion* c = nullptr;
