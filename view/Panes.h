@@ -137,6 +137,9 @@ class CChangeLengthDlg : public ToolPane {
   void SetValueText(double length) { lengthValue = length; }
   void SetMeasuredLength(double length);
   void ResetValues();
+  // Applies the length and the bearing to the selected wall: the pane's result goes to the view
+  // by its message, once the view is back on the region being adjusted.
+  virtual void ApplyLength() { PostClosed(1); }
 };
 
 // Slot 2: the brace-length pane. Posts UWM_BRACELENGTH_CLOSED.

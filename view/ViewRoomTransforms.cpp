@@ -7,9 +7,8 @@
 // were chosen bringing the drawing back otherwise.
 
 #include <QKeySequence>
-#include <chrono>
+#include <QTimer>
 #include <cmath>
-#include <thread>
 
 #include "model/FileTransformation.h"
 #include "model/PlacedSymbol.h"
@@ -37,6 +36,8 @@ constexpr int ID_ROOM_TRANSLATE_ROTATETOMATCHWALL = 32837;
 constexpr int kTranslateTemplate = 140;
 constexpr int kFileTransformConfirmed = 4;  // the file-transformation pane's step after OK
 
+// How long a self-sending meter settles after the pick of the point measured from.
+constexpr int kMeterSettleMs = 200;
 const char* const kTransformDebugMessage = "Shouldn't be in _TRANSFORM_DEBUG mode";
 const char* const kAcceptChangesQuestion = "Accept changes to room?";
 
@@ -536,8 +537,14 @@ bool CKOVView::MatchPickWall(int key) {
     }
     const CPrecisionPoint& p = *region->m_vertices.GetAt(k - 1);
     const CPrecisionPoint& q = *region->m_vertices.GetAt(k);
-    // The change-length pane would take the wall's bearing here (PaneBearingForWall); that pane
-    // is not built yet.
+    // The edit-wall pane takes the wall's bearing (the reverse one for a wall that runs against
+    // the wall being edited) and applies it. The pane keeps bearings as dd.mmss.
+    if (WallLengthPaneOpen()) {
+      CChangeLengthDlg& pane = *m_panes.wallLength;
+      pane.currentBearing = DecimalToDms(PaneBearingForWall(CLine(p, q), m_capture.matchLine));
+      pane.UpdateData(true);
+      pane.ApplyLength();
+    }
     m_capture.bearing = WallBearingForMatch(p, q);
     m_capture.baseBearing = FoldBearingToNorth(m_capture.bearing);
     m_capture.bearing = m_capture.baseBearing;
@@ -553,6 +560,7 @@ bool CKOVView::MatchPickWall(int key) {
     RestoreMode();
     clearSelection();
     if (WallLengthPaneOpen()) {
+      m_panes.wallLength->ApplyLength();
       m_regions.previous = m_regions.current;
       m_regions.current = m_regions.second;
       return true;
@@ -683,9 +691,13 @@ bool CKOVView::TransformPickFromPoint(int key, int keyFlags) {
 
   LaserMeterLink* meter = Shell().LaserMeter();
   if (meter != nullptr && SendsReadingsItself(meter->MeterType())) {
-    // The meter settles after the pick before its reader listens again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    if (!meter->IsReading() && meter->IsConnected()) StartBluetoothHandler();
+    // The meter settles after the pick before its reader listens again; the window stays live
+    // meanwhile, and a walk left in the meantime starts no reader.
+    QTimer::singleShot(kMeterSettleMs, this, [this] {
+      LaserMeterLink* link = Shell().LaserMeter();
+      if (m_state.promptStep == kStepMeasuredPath && link != nullptr && !link->IsReading() && link->IsConnected())
+        StartBluetoothHandler();
+    });
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -265,4 +266,28 @@ TEST_F(PaneMessages, TheEditWallPaneShowsTheWallAndItsResultComesBackByMessage) 
   EXPECT_FALSE(pane.HasWindow());
   EXPECT_EQ(view.PromptStep(), kStepAdjustMenu);
   EXPECT_FALSE(shell.layerSelections.empty());
+}
+
+TEST_F(PaneMessages, AMatchedWallGivesItsBearingToTheEditWallPane) {
+  CRegion* region = AddRoom(doc, {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}});
+  region->m_walls.GetAt(1)->m_dBearing = 0.0;
+  region->m_walls.GetAt(1)->m_dLength = 10.0;
+  // A wall elsewhere running at a bearing of 30 degrees.
+  const double s = std::sin(30.0 * M_PI / 180.0);
+  const double c = std::cos(30.0 * M_PI / 180.0);
+  CRegion* other = AddRoom(doc, {{20, 0}, {20 + 10 * s, 10 * c}, {30, 10}, {30, 0}, {20, 0}});
+  CursorAt(5, 5);
+  view.OnRoomAdjustRoom();
+  view.OnChangeLength();
+  ASSERT_TRUE(view.StartMatchAngle());
+  ASSERT_EQ(view.PromptStep(), kStepMatchWall);
+  view.SetCurrentRegion(other);
+  other->m_nSelectedItem = 1;
+  view.OnKeyDown(VK_RETURN, 1, 0);
+  // The pane holds the bearing as dd.mmss and applies it once the view is back on the room.
+  EXPECT_NEAR(view.m_panes.wallLength->currentBearing, 30.0, 1e-9);
+  Deliver();
+  EXPECT_NEAR(region->m_vertices.GetAt(1)->x, 10 * s, 1e-6);
+  EXPECT_NEAR(region->m_vertices.GetAt(1)->y, 10 * c, 1e-6);
+  EXPECT_EQ(view.GetCurrentRegion(), region);
 }

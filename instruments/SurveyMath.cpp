@@ -1,0 +1,238 @@
+#include "instruments/SurveyMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/Geometry.h"
+#include "model/Line.h"
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * kPi;
+// How far a sine-rule argument may stray past 1 from rounding alone: a right angle at a known
+// point lands exactly on 1 and must still resolve.
+constexpr double kArcsineSlack = 1e-9;
+// How closely the three angles of a resection triangle must add up to pi.
+constexpr double kTriangleTolerance = 0.0001;
+// Half-length of the lines used to intersect a sight with a wall plane.
+constexpr double kSightReach = 20000000.0;
+
+bool AllFinite(std::initializer_list<double> values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// Arcsine of a ratio that rounding may push just past 1; refused beyond the slack.
+bool ClampedAsin(double argument, double& out) {
+  if (!std::isfinite(argument) || std::fabs(argument) > 1.0 + kArcsineSlack) return false;
+  out = std::asin(std::clamp(argument, -1.0, 1.0));
+  return true;
+}
+
+double Mean(const std::vector<double>& values) {
+  double sum = 0.0;
+  for (double v : values) sum += v;
+  return sum / static_cast<double>(values.size());
+}
+
+bool AllFinite(const std::vector<double>& values) {
+  return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+bool IsValidPolarReading(const PolarReading& reading) {
+  return AllFinite({reading.hz, reading.v, reading.distance}) && reading.distance > 0.0;
+}
+
+PlanOffsetResult PolarToPlanPoint(const PolarReading& reading, double instrumentOffset, double targetHeight) {
+  PlanOffsetResult result;
+  if (!IsValidPolarReading(reading) || !AllFinite({instrumentOffset, targetHeight})) return result;
+  const double slope = std::sqrt(instrumentOffset * instrumentOffset + reading.distance * reading.distance);
+  const double horizontal = std::sin(reading.v) * slope;
+  result.dx = std::sin(reading.hz) * horizontal;
+  result.dy = std::cos(reading.hz) * horizontal;
+  result.dz = std::cos(reading.v) * slope - targetHeight;
+  result.ok = AllFinite({result.dx, result.dy, result.dz});
+  if (!result.ok) result = PlanOffsetResult{};
+  return result;
+}
+
+BearingResult BearingBetween(const CPrecisionPoint& from, const CPrecisionPoint& to) {
+  BearingResult result;
+  if (!from.IsFinite() || !to.IsFinite() || from.IsEqual(to)) return result;
+  double t = SafeAtan2(to.y - from.y, to.x - from.x);
+  if (t < 0.0) t += kTwoPi;
+  double r = kPi / 2.0 - t;
+  if (r < 0.0) r += kTwoPi;
+  result.ok = true;
+  result.radians = r;
+  result.degrees = r / kPi * 180.0;
+  return result;
+}
+
+double PointingErrorDegrees(double readingDegrees, double bearingDegrees) {
+  // A circle reads within one turn; anything else (a reader that left its preset untouched, a
+  // garbled value) is no reading, so it must never pass as on target by wrapping around.
+  if (!AllFinite({readingDegrees, bearingDegrees}) || readingDegrees < 0.0 || readingDegrees > 360.0) {
+    return std::numeric_limits<double>::infinity();
+  }
+  double e = std::fabs(std::fmod(readingDegrees - bearingDegrees, 360.0));
+  if (e > 180.0) e = 360.0 - e;
+  return e;
+}
+
+OrientationCheck CheckOrientation(const CPrecisionPoint& instrument, const PlanOffsetResult& offset,
+                                  const CPrecisionPoint& knownRo) {
+  OrientationCheck check;
+  check.measured = CPrecisionPoint(instrument.x + offset.dx, instrument.y + offset.dy, instrument.z + offset.dz);
+  check.errorX = knownRo.x - check.measured.x;
+  check.errorY = knownRo.y - check.measured.y;
+  check.errorZ = knownRo.z - check.measured.z;
+  check.distanceError = instrument.Distance(knownRo) - instrument.Distance(check.measured);
+  return check;
+}
+
+PlaneResult IntersectSightWithPlane(const CPrecisionPoint& station, const CPrecisionPoint& p1,
+                                    const CPrecisionPoint& p2, double hz, double v, double targetHeight,
+                                    CPrecisionPoint& out) {
+  if (p1.IsUnset() || p2.IsUnset() || !p1.IsFinite() || !p2.IsFinite() || p1.IsEqual(p2)) {
+    return PlaneResult::NoPlane;
+  }
+  // A sight straight up or down has no height on the plane.
+  if (!AllFinite({hz, v, targetHeight}) || !station.IsFinite() || std::fabs(std::sin(v)) < 1e-12) {
+    return PlaneResult::BadReading;
+  }
+  const double dx = p2.x - p1.x;
+  CLine plane;
+  if (dx != 0.0) {
+    const double k = (p2.y - p1.y) / dx * kSightReach;
+    plane = CLine(CPrecisionPoint(p1.x - kSightReach, p1.y - k), CPrecisionPoint(p1.x + kSightReach, p1.y + k));
+  } else {
+    plane = CLine(CPrecisionPoint(p1.x, p1.y - kSightReach), CPrecisionPoint(p1.x, p1.y + kSightReach));
+  }
+  const CPrecisionPoint from(station.x, station.y);
+  const CLine sight(from,
+                    CPrecisionPoint(station.x + std::sin(hz) * kSightReach, station.y + std::cos(hz) * kSightReach));
+  CPrecisionPoint crossing;
+  if (!plane.Intersect(sight, &crossing)) return PlaneResult::NotPointing;
+  const double distance = PlanDistance(station.x, station.y, crossing.x, crossing.y);
+  const double z = std::tan(kPi / 2.0 - v) * distance + station.z - targetHeight;
+  if (!AllFinite({crossing.x, crossing.y, z})) return PlaneResult::BadReading;
+  out = CPrecisionPoint(crossing.x, crossing.y, z);
+  return PlaneResult::Ok;
+}
+
+double AngleBetweenReadings(double fromReading, double toReading) {
+  double angle = toReading - fromReading;
+  if (angle < 0.0) angle += kTwoPi;
+  return angle;
+}
+
+TwoDistanceResult IntersectTwoDistances(const CPrecisionPoint& first, const CPrecisionPoint& second,
+                                        const PolarReading& toFirst, const PolarReading& toSecond,
+                                        double instrumentHeight) {
+  TwoDistanceResult result;
+  if (!IsValidPolarReading(toFirst) || !IsValidPolarReading(toSecond) || !std::isfinite(instrumentHeight) ||
+      !first.IsFinite() || !second.IsFinite()) {
+    result.failure = ResectionFailure::BadReading;
+    return result;
+  }
+  if (first.IsEqual(second)) {
+    result.failure = ResectionFailure::SamePoints;
+    return result;
+  }
+  const double hd1 = std::sin(toFirst.v) * toFirst.distance;
+  const double hd2 = std::sin(toSecond.v) * toSecond.distance;
+  const double alpha = AngleBetweenReadings(toFirst.hz, toSecond.hz);
+  result.knownDistance = PlanDistance(first.x, first.y, second.x, second.y);
+  const double squared = hd1 * hd1 + hd2 * hd2 - 2.0 * hd1 * hd2 * std::cos(alpha);
+  result.calculatedDistance = std::sqrt(std::max(0.0, squared));
+  const double dc = result.calculatedDistance;
+
+  // Angles at the two known points by the sine rule; each is opposite the other sight.
+  double a1 = 0.0;
+  double a2 = 0.0;
+  if (dc < 1e-9 || !ClampedAsin(std::sin(alpha) / dc * hd2, a1) || !ClampedAsin(std::sin(alpha) / dc * hd1, a2)) {
+    result = TwoDistanceResult{};
+    result.failure = ResectionFailure::Inconsistent;
+    return result;
+  }
+  // The arcsine gives the acute angle; an obtuse one shows as a triangle that does not close.
+  if (std::fabs(a1 + a2 + alpha - kPi) > kTriangleTolerance) {
+    const bool firstCloses = std::fabs((kPi - a1) + a2 + alpha - kPi) < kTriangleTolerance;
+    const bool secondCloses = std::fabs(a1 + (kPi - a2) + alpha - kPi) < kTriangleTolerance;
+    // Both close only when the instrument is in line with the two points: the obtuse (straight)
+    // angle is then at the point nearer the instrument, opposite the longer sight.
+    const bool flipFirst = firstCloses && (!secondCloses || hd2 >= hd1);
+    if (flipFirst) {
+      a1 = kPi - a1;
+    } else {
+      a2 = kPi - a2;
+    }
+  }
+  const double b = BearingDegrees(first.x, first.y, second.x, second.y);
+  const double bearingFromFirst = (b + a1 * kRadToDeg) / kRadToDeg;
+  const double bearingFromSecond = (b + 180.0 - a2 * kRadToDeg) / kRadToDeg;
+  result.fromFirst =
+      CPrecisionPoint(first.x + std::sin(bearingFromFirst) * hd1, first.y + std::cos(bearingFromFirst) * hd1,
+                      first.z - std::cos(toFirst.v) * toFirst.distance - instrumentHeight);
+  result.fromSecond =
+      CPrecisionPoint(second.x + std::sin(bearingFromSecond) * hd2, second.y + std::cos(bearingFromSecond) * hd2,
+                      second.z - std::cos(toSecond.v) * toSecond.distance - instrumentHeight);
+  result.mean = CPrecisionPoint((result.fromFirst.x + result.fromSecond.x) * 0.5,
+                                (result.fromFirst.y + result.fromSecond.y) * 0.5,
+                                (result.fromFirst.z + result.fromSecond.z) * 0.5);
+  if (!result.mean.IsFinite()) {
+    result = TwoDistanceResult{};
+    result.failure = ResectionFailure::Inconsistent;
+    return result;
+  }
+  result.failure = ResectionFailure::None;
+  return result;
+}
+
+AngleMean AverageRoundAngles(const std::vector<double>& angles) {
+  AngleMean result;
+  if (angles.empty() || !AllFinite(angles)) return result;
+  // Readings either side of north (359.9999 and 0.0001 degrees) are neighbours, not opposites.
+  const double reference = angles.front();
+  double sum = 0.0;
+  for (double a : angles) sum += reference + std::remainder(a - reference, kTwoPi);
+  double mean = std::fmod(sum / static_cast<double>(angles.size()), kTwoPi);
+  if (mean < 0.0) mean += kTwoPi;
+  result.ok = true;
+  result.radians = mean;
+  return result;
+}
+
+TraverseResult AverageTraverseRounds(const TraverseRounds& rounds, double referenceBearing, double instrumentOffset,
+                                     double targetHeight) {
+  TraverseResult result;
+  if (rounds.leftVerticals.empty() || rounds.rightVerticals.empty() || rounds.distances.empty() ||
+      !AllFinite(rounds.leftVerticals) || !AllFinite(rounds.rightVerticals) || !AllFinite(rounds.distances) ||
+      !std::isfinite(referenceBearing)) {
+    return result;
+  }
+  if (std::any_of(rounds.distances.begin(), rounds.distances.end(), [](double d) { return d <= 0.0; })) {
+    return result;
+  }
+  const AngleMean left = AverageRoundAngles(rounds.leftAngles);
+  const AngleMean right = AverageRoundAngles(rounds.rightAngles);
+  if (!left.ok || !right.ok) return result;
+  // The two faces are meaned the same way, so that a seam between them does not split them either.
+  const AngleMean both = AverageRoundAngles({left.radians, right.radians});
+  double bearing = both.radians + referenceBearing;
+  if (bearing > kTwoPi) bearing -= kTwoPi;
+  // A face-right zenith angle reads the full turn less the face-left one.
+  const double vertical = (Mean(rounds.leftVerticals) + (kTwoPi - Mean(rounds.rightVerticals))) * 0.5;
+  const double meanDistance = Mean(rounds.distances);
+  const PlanOffsetResult offset = PolarToPlanPoint({bearing, vertical, meanDistance}, instrumentOffset, targetHeight);
+  if (!offset.ok) return result;
+  result.ok = true;
+  result.bearing = bearing;
+  result.vertical = vertical;
+  result.meanDistance = meanDistance;
+  result.offset = offset;
+  return result;
+}
