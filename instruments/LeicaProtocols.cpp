@@ -1,15 +1,15 @@
-#include "instruments/LeicaProtocols.h"
+#include "instruments//LeicaProtocols.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
 
+#include "model/Geometry.h"
 #include "platform/core/Prompt.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr char kGsiNoDistance[] = "31..00+00000000";
 constexpr char kDistoNoDistance[] = "31..00+0000000000000000";
 constexpr char kGsiReadStored[] = "GET/I/WI31/WI21/WI22";

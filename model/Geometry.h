@@ -30,5 +30,14 @@ double BearingDegrees(double x1, double y1, double x2, double y2);
 // The distance between two points of the plan, heights left out.
 double PlanDistance(double x1, double y1, double x2, double y2);
 
+// Decimal degrees as dd.mmss, the packed form typed by users and sent by instruments: whole
+// degrees, then minutes and whole seconds as the fraction (seconds are cut, not rounded); 60
+// seconds (within 0.00001) carry into the minutes and 60 minutes into the degrees. A negative
+// angle is the negative of its magnitude's value; a value that is not finite comes back as it is.
+double DecimalToDms(double degrees);
+// An angle as dd.mmss (or dd.mmssff, hundredths of seconds) in decimal degrees; a negative value
+// is the negative of its magnitude's angle; a value that is not finite comes back as it is.
+double DmsToDegrees(double dms);
+
 // True when the value is a finite number.
 bool IsFiniteValue(double v);

@@ -172,36 +172,6 @@ bool ParseNumber(std::string_view text, double& value) {
   return true;
 }
 
-double DecimalToDms(double degrees) {
-  // The sign is kept apart: truncating a negative angle's parts toward zero and packing them
-  // would borrow across the minutes.
-  if (degrees < 0.0) return -DecimalToDms(-degrees);
-  double whole = std::trunc(degrees);
-  const double seconds = (degrees - whole) * 3600.0;
-  double minutes = std::trunc(seconds / 60.0);
-  double rest = seconds - 60.0 * minutes;
-  if (rest + 1e-5 >= 60.0) {
-    minutes += 1.0;
-    rest = 0.0;
-  }
-  if (minutes >= 60.0) {
-    whole += 1.0;
-    minutes = 0.0;
-  }
-  return std::trunc((whole * 100.0 + minutes) * 100.0 + rest + 1e-6) / 10000.0;
-}
-
-double DmsToDegrees(double dms) {
-  if (dms < 0.0) return -DmsToDegrees(-dms);
-  const double degrees = std::trunc(dms + 1e-7);
-  const double minutesPart = 100.0 * dms - 100.0 * degrees;
-  const double minutes = std::trunc(minutesPart + 1e-5);
-  const double secondsPart = 100.0 * minutesPart - 100.0 * minutes + 1e-4;
-  const double seconds = std::trunc(secondsPart);
-  const double hundredths = std::trunc(100.0 * secondsPart - 100.0 * seconds);
-  return degrees + minutes / 60.0 + seconds / 3600.0 + hundredths / 360000.0;
-}
-
 double DmsIntoFullCircle(double dms) {
   if ((dms >= 0.0 && dms < 360.0) || !std::isfinite(dms)) return dms;
   double degrees = std::fmod(DmsToDegrees(dms), 360.0);

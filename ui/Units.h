@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/Geometry.h"
+
 class QComboBox;
 class QLabel;
 
@@ -50,13 +52,7 @@ class CUnits {
 double CStringToDouble(std::string_view text);
 double CStringToDouble(const QString& text);
 
-// Decimal degrees as dd.mmss: whole degrees, then minutes and whole seconds as the fraction
-// (seconds are cut, not rounded); 60 seconds (within 0.00001) carry into the minutes and 60
-// minutes into the degrees. A negative angle is the negative of its magnitude's value.
-double DecimalToDms(double degrees);
-// An angle typed as dd.mmss (or dd.mmssff, hundredths of seconds) in decimal degrees; a negative
-// value is the negative of its magnitude's angle.
-double DmsToDegrees(double dms);
+// DecimalToDms and DmsToDegrees, the packed-angle conversions, are in model/Geometry.h.
 // A dd.mmss angle brought into [0, 360). Values already there are returned unchanged; others
 // turn whole circles in degrees, since adding 360 to the packed form would misread its minutes
 // (-10.3000 is 349.3000, not 349.7000).

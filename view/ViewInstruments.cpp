@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "instruments/LaserWords.h"
+#include "instruments/PackedAngles.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/Messages.h"
@@ -88,12 +89,7 @@ void CKOVView::OnDeviceData(const std::string& word, int session) {
 }
 
 std::string CKOVView::FormatNumber(double packed) {
-  const std::string text = FormatC("%-8.4lf", packed);
-  const std::size_t point = text.find('.');
-  std::string degrees = text.substr(0, point);
-  std::string minutesSeconds = point == std::string::npos ? "0000" : text.substr(point + 1, 4);
-  if (degrees.size() < 3) degrees.insert(0, 3 - degrees.size(), '0');
-  return degrees + minutesSeconds;
+  return ::FormatNumber(packed);
 }
 
 bool CKOVView::TakeBufferedReading(double& value) {
