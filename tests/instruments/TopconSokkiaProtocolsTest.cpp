@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "ScriptedPrompts.h"
+#include "ScriptedStationLink.h"
 #include "instruments/TopconSokkiaProtocols.h"
+#include "model/Geometry.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 double Rad(double degrees) {
   return degrees / 180.0 * kPi;
 }
@@ -54,19 +55,6 @@ class ScriptedReplyLink : public InstrumentReplyLink {
     replies.pop_front();
     return reply;
   }
-};
-
-class AnyPrompts : public PromptService {
- public:
-  AnyPrompts() : m_previous(SetPromptService(this)) {}
-  ~AnyPrompts() override { SetPromptService(m_previous); }
-  PromptResult Ask(const std::string&, PromptButtons, PromptResult defaultButton, PromptIcon) override {
-    return defaultButton;
-  }
-  bool ChooseFile(FileDialogRequest&) override { return false; }
-
- private:
-  PromptService* m_previous;
 };
 
 using Calls = std::vector<std::string>;

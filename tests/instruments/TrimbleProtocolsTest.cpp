@@ -11,45 +11,18 @@
 #include <vector>
 
 #include "ScriptedPrompts.h"
+#include "ScriptedStationLink.h"
 #include "instruments/DeviceConnect.h"
 #include "instruments/TrimbleProtocols.h"
+#include "model/Geometry.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 double Rad(double degrees) {
   return degrees / 180.0 * kPi;
 }
 
-class ScriptedLink : public TotalStationLink {
- public:
-  ScriptedLink& Then(std::string reply) {
-    replies.push_back(std::move(reply));
-    return *this;
-  }
-  std::string SendCommand(const std::string& command) override {
-    sent.push_back(command);
-    if (replies.empty()) return {};
-    std::string reply = replies.front();
-    replies.pop_front();
-    return reply;
-  }
-  std::deque<std::string> replies;
-  std::vector<std::string> sent;
-};
-
-class AnyPrompts : public PromptService {
- public:
-  AnyPrompts() : m_previous(SetPromptService(this)) {}
-  ~AnyPrompts() override { SetPromptService(m_previous); }
-  PromptResult Ask(const std::string&, PromptButtons, PromptResult defaultButton, PromptIcon) override {
-    return defaultButton;
-  }
-  bool ChooseFile(FileDialogRequest&) override { return false; }
-
- private:
-  PromptService* m_previous;
-};
+using ScriptedLink = ScriptedStationLink;
 
 // Records the waits instead of sleeping.
 std::vector<int> g_waits;
