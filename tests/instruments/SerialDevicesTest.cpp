@@ -108,7 +108,18 @@ TEST_F(SerialDevices, AnUnopenablePortIsReported) {
   EXPECT_EQ(inst.DistoCommand("x", 1, 1), "");
 }
 
+namespace {
+
+// The device's own pacing (up to 50 ms a pause): a command's purge discards what the far end
+// has not read yet, so the test meter must be given the time a meter has, even on a busy machine.
+void PaceLikeAMeter(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms < 50 ? ms : 50));
+}
+
+}  // namespace
+
 TEST_F(SerialDevices, KeyboardModeOfTheSelfSendingMeters) {
+  const DevicePauseFunction shortWaits = SetDevicePause(&PaceLikeAMeter);
   struct Case {
     const char* name;
     std::vector<std::string> answers;  // to the successive "sm 1"
@@ -145,6 +156,7 @@ TEST_F(SerialDevices, KeyboardModeOfTheSelfSendingMeters) {
     EXPECT_EQ(meter.Lines().front(), "c");
     EXPECT_EQ(meterDisto.IsConnected(), 1);
   }
+  SetDevicePause(shortWaits);
 }
 
 TEST_F(SerialDevices, NoCarrierMeansTheLinkDidNotConnect) {
