@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr char kNeedRoom[] = "File must contain a room";
 constexpr char kNeedRoomDot[] = "File must contain a room.";
 constexpr char kCeilingNeedsRegion[] = "Ceiling marker must be placed in a region";
 constexpr char kFloorNeedsRegion[] = "Floor marker must be placed in a region";
@@ -67,7 +66,7 @@ bool FloorShown(const CKOVDoc& doc, const CRoom& room) {
 
 bool CKOVView::RequireMarkerRoom() {
   if (m_pDoc != nullptr && m_pDoc->HasNonXrefRoom()) return true;
-  ShowMessage(kNeedRoom);
+  ShowMessage(StringTableText(203));
   return false;
 }
 

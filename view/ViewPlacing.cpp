@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr char kNeedRoom[] = "File must contain a room";
 constexpr char kMeasureWallForSymbol[] = "You must measure a wall before adding a symbol";
 constexpr char kMeasureWallForText[] = "You must measure a wall before adding a text";
 constexpr char kNoRoomsInDisplay[] = "No rooms in the display";
@@ -108,7 +107,7 @@ void CKOVView::DefinePlacingCommands(CommandRegistry& commands) {
 
 bool CKOVView::PlacementAllowed(PlacementKind kind) {
   if (m_pDoc == nullptr || !m_pDoc->HasNonXrefRoom()) {
-    ShowMessage(kNeedRoom);
+    ShowMessage(StringTableText(203));
     return false;
   }
   CRegion* region = m_regions.current;
@@ -257,7 +256,7 @@ void CKOVView::OnRoomAddBeam() {
 
 void CKOVView::OnAddRecess() {
   if (m_pDoc == nullptr || !m_pDoc->HasNonXrefRoom()) {
-    ShowMessage(kNeedRoom);
+    ShowMessage(StringTableText(203));
     return;
   }
   if (IsAnyRegionVisible() == 0) {
