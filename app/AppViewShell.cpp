@@ -208,6 +208,10 @@ void AppViewShell::SaveSettings() {
   m_app.SaveSettings();
 }
 
+TotalStation* AppViewShell::Instrument() {
+  return m_app.Instrument();
+}
+
 LaserMeterLink* AppViewShell::LaserMeter() {
   return m_app.m_pDisto ? &m_meter : nullptr;
 }

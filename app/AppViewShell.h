@@ -72,6 +72,7 @@ class AppViewShell : public ViewShell {
   void SaveSettings() override;
   LaserMeterLink* LaserMeter() override;
   ModalDialogs& Dialogs() override { return m_dialogs; }
+  TotalStation* Instrument() override;
   AppLaserMeter& Meter() { return m_meter; }
 
  private:

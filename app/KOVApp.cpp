@@ -13,8 +13,11 @@
 #include "app/SplitterFrame.h"
 #include "instruments/DeviceSettings.h"
 #include "instruments/LaserMeasure.h"
+#include "instruments/TotalStation.h"
 #include "instruments/dialogs/DistoWait.h"
+#include "instruments/dialogs/QtStationDialogs.h"
 #include "model/KOVDoc.h"
+#include "model/Services.h"
 #include "platform/core/Clipboard.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Prompt.h"
@@ -61,6 +64,9 @@ CKOVApp::CKOVApp() {
 
 CKOVApp::~CKOVApp() {
   m_pFrame.reset();
+  if (GetInstrumentService() == m_pTotalStation.get()) SetInstrumentService(nullptr);
+  m_pStationDialogs.reset();
+  m_pTotalStation.reset();
   m_pDoc.reset();
   if (m_pPrompts && GetPromptService() == m_pPrompts.get()) SetPromptService(nullptr);
   if (m_pBatchPrompts && GetPromptService() == m_pBatchPrompts.get()) SetPromptService(nullptr);
@@ -189,7 +195,18 @@ bool CKOVApp::InitInstance(const QStringList& arguments) {
   s.Sync();
 
   m_pDoc = std::make_unique<CKOVDoc>();
+  TotalStation::Hooks hooks;
+  hooks.device = [this] { return m_pInstrument.get(); };
+  hooks.document = [this] { return m_pDoc.get(); };
+  // The desktop has one bell: its tone and length are its own.
+  hooks.beep = [](int, int) { QApplication::beep(); };
+  hooks.informationSound = [] { QApplication::beep(); };
+  m_pTotalStation = std::make_unique<TotalStation>(std::move(hooks));
+  SetInstrumentService(m_pTotalStation.get());
   m_pFrame = std::make_unique<CSplitterFrame>(this, m_pDoc.get());
+  m_pStationDialogs = std::make_unique<QtStationDialogs>(m_pFrame.get(), *m_pTotalStation,
+                                                         [this] { return m_pDisto ? m_pDisto->m_nDistoType : 0; });
+  m_pTotalStation->SetDialogs(m_pStationDialogs.get());
   if (m_pPrompts) m_pPrompts->SetOwner(m_pFrame.get());
   if (!m_pFrame->OnCreateClient()) return false;
 
@@ -233,6 +250,10 @@ int CKOVApp::ExitInstance() {
   }
   Settings::Instance().Sync();
   return 0;
+}
+
+int CKOVApp::SetHorizontalAngle(const std::string& prompt, double& bearing) {
+  return m_pTotalStation ? m_pTotalStation->SetHorizontalAngle(prompt, bearing) : 0;
 }
 
 bool CKOVApp::StopMeterReaders() {

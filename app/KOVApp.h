@@ -19,6 +19,8 @@ class QtPromptService;
 class PromptService;
 class QtClipboard;
 class SingleInstanceLock;
+class TotalStation;
+class QtStationDialogs;
 
 class CKOVApp : public QObject, public ApplicationSettings {
   Q_OBJECT
@@ -59,6 +61,13 @@ class CKOVApp : public QObject, public ApplicationSettings {
   // closed, replaced or deleted. False when one did not end in time (already reported).
   bool StopMeterReaders();
 
+  // --- Total station ------------------------------------------------------------------------
+  // Orients the instrument's circle on the bearing from the drawing's AT station to its RO
+  // station (decimal degrees, given back in every case); 1 when the instrument took it.
+  int SetHorizontalAngle(const std::string& prompt, double& bearing);
+  // The total station the view and the station dialogs measure with; made with the main window.
+  TotalStation* Instrument() const { return m_pTotalStation.get(); }
+
   std::unique_ptr<IDeviceConnnect> m_pDisto;
   std::unique_ptr<IDeviceConnnect> m_pInstrument;
   // The view's reader of the meters that send their readings by themselves. Declared after the
@@ -67,6 +76,9 @@ class CKOVApp : public QObject, public ApplicationSettings {
 
  private:
   std::unique_ptr<CKOVDoc> m_pDoc;
+  // Made before the frame and deleted after it: the view measures through it to the end.
+  std::unique_ptr<TotalStation> m_pTotalStation;
+  std::unique_ptr<QtStationDialogs> m_pStationDialogs;
   std::unique_ptr<CSplitterFrame> m_pFrame;
   std::unique_ptr<QtPromptService> m_pPrompts;
   std::unique_ptr<PromptService> m_pBatchPrompts;

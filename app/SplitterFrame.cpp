@@ -32,11 +32,7 @@
 #include "ui/Units.h"
 #include "view/KOVView.h"
 
-namespace {
-
-const char* const kTextFilter = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
-
-}  // namespace
+namespace {}  // namespace
 
 CSplitterFrame::CSplitterFrame(CKOVApp* app, CKOVDoc* doc) : m_pApp(app), m_pDoc(doc) {
   setWindowTitle("KOV");
@@ -156,45 +152,16 @@ void CSplitterFrame::DefineCommands() {
           st.checkable = true;
           st.checked = m_pApp->m_ApplicationLook == id;
         });
+  // The control-station files: the view carries them out and redraws after an import.
   m_commands.Define(
-      ID_FILE_IMPORT_STATIONSTEXTFILE, "&Control File...",
-      [this] {
-        FileDialogRequest request;
-        request.open = true;
-        request.title = "Import Control File";
-        request.filters = kTextFilter;
-        request.fileName = m_pDoc->GetPathName().empty() ? "Untitled_Stations.txt" : "";
-        if (!ChooseFile(request)) return;
-        try {
-          m_pDoc->m_stations.ReadStationFile(ReadWholeFile(request.fileName, std::size_t{64} << 20), *m_pDoc);
-          m_pDoc->SetModifiedFlag();
-          m_pView->InvalidateAll();
-        } catch (const FileException& e) {
-          ShowMessage(std::string("Error Opening Stations File:\n\n\"") + request.fileName + "\"\n\n" + e.what());
-        }
-      },
+      ID_FILE_IMPORT_STATIONSTEXTFILE, "&Control File...", [this] { m_pView->OnImportControlFile(); },
       ModeRule(ID_FILE_IMPORT_STATIONSTEXTFILE));
-  auto exportStations = [this](bool withHeights) {
-    FileDialogRequest request;
-    request.open = false;
-    request.title = "Export Control File";
-    request.filters = kTextFilter;
-    request.defaultExtension = "txt";
-    const QString title = windowTitle().section(" - ", 0, 0);
-    request.fileName = ToProgram(title) + "_Stations.txt";
-    if (!ChooseFile(request)) return;
-    try {
-      WriteFileAtomically(request.fileName, m_pDoc->m_stations.WriteStationFile(withHeights, *m_pDoc));
-    } catch (const FileException&) {
-      ShowMessage("Error Creating Stations File:\n\n\"" + request.fileName + "\"");
-    }
-  };
   m_commands.Define(
       ID_FILE_EXPORT_STATIONSTEXTFILE, "&Control File (X,Y,Z,Station Name)...",
-      [exportStations] { exportStations(false); }, ModeRule(ID_FILE_EXPORT_STATIONSTEXTFILE));
+      [this] { m_pView->OnExportControlFile(0); }, ModeRule(ID_FILE_EXPORT_STATIONSTEXTFILE));
   m_commands.Define(
       ID_FILE_EXPORT_STATIONSTEXTFILE2, "&Control File (X,Y,Z,Instrument Height,Station Name)...",
-      [exportStations] { exportStations(true); }, ModeRule(ID_FILE_EXPORT_STATIONSTEXTFILE2));
+      [this] { m_pView->OnExportControlFile(1); }, ModeRule(ID_FILE_EXPORT_STATIONSTEXTFILE2));
   m_commands.Define(
       IDC_SNAPGRID, "Grid Snap", [this] { m_pHelpView->OnGridSnap(); }, ModeRule(IDC_SNAPGRID));
   m_commands.Define(

@@ -13,7 +13,16 @@ const char* const kPortOpenError = "##!!ErRoR oPeNiNg PoRt!!##";
 namespace {
 std::atomic<DeviceSetupService*> g_setupService{nullptr};
 std::atomic<DevicePauseFunction> g_pause{nullptr};
+std::atomic<int> g_readLimit{0};
 }  // namespace
+
+int SetDeviceReadLimit(int ms) {
+  return g_readLimit.exchange(ms > 0 ? ms : 0);
+}
+
+int DeviceReadLimit() {
+  return g_readLimit.load();
+}
 
 DeviceSetupService* SetDeviceSetupService(DeviceSetupService* service) {
   return g_setupService.exchange(service);

@@ -54,6 +54,13 @@ using DevicePauseFunction = void (*)(int ms);
 DevicePauseFunction SetDevicePause(DevicePauseFunction pause);
 void DevicePause(int ms);
 
+// The longest a read of the serial device objects waits for a reply, in milliseconds, whatever
+// its own time-outs say (the gap allowed between two bytes of a reply stays as it is). Tests set
+// it so that a silent instrument fails in a fraction of a second instead of many seconds; 0, the
+// default, leaves every read its own time-outs. Returns the previous limit.
+int SetDeviceReadLimit(int ms);
+int DeviceReadLimit();
+
 class IDeviceConnnect {
  public:
   virtual ~IDeviceConnnect() = default;

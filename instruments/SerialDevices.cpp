@@ -1,4 +1,5 @@
 // The laser meter and the total station on a serial port the program opens itself.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -27,6 +28,15 @@ Timeouts MakeTimeouts(uint32_t interval, uint32_t multiplier, uint32_t constant,
   t.readConstant = constant;
   t.writeMultiplier = writeMultiplier;
   t.writeConstant = writeConstant;
+  // A read limit (tests only) bounds the wait for the first byte and the whole read alike.
+  if (const uint32_t limit = static_cast<uint32_t>(DeviceReadLimit()); limit > 0) {
+    if (interval == kTimeoutMax && multiplier == kTimeoutMax) {
+      t.readConstant = std::min(constant, limit);
+    } else if (multiplier != 0 || constant != 0) {
+      t.readMultiplier = 0;
+      t.readConstant = limit;
+    }
+  }
   return t;
 }
 

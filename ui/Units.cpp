@@ -134,24 +134,6 @@ int CUnits::Convert(int from, int to) {
 
 // --- Number conversions --------------------------------------------------------------------
 
-double CStringToDouble(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  // Only digits or a decimal point start a number ("inf" and "nan" are not typed lengths).
-  if (i >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) return 0.0;
-  double value = 0.0;
-  const auto [end, error] =
-      std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
-  (void)end;
-  if (error != std::errc()) return 0.0;
-  return negative ? -value : value;
-}
-
 double CStringToDouble(const QString& text) {
   return CStringToDouble(ToProgram(text));
 }

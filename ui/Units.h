@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "model/Geometry.h"
+#include "platform/core/Text.h"
 
 class QComboBox;
 class QLabel;
@@ -47,9 +48,7 @@ class CUnits {
   bool FormatFeetAndInches(double metres);
 };
 
-// The number at the start of the text (after blanks; an optional sign; '.' as the decimal point);
-// 0 when the text does not start with a number or the number is out of range.
-double CStringToDouble(std::string_view text);
+// CStringToDouble of 8-bit text is in platform/core/Text.h; this one reads a field's text.
 double CStringToDouble(const QString& text);
 
 // DecimalToDms and DmsToDegrees, the packed-angle conversions, are in model/Geometry.h.

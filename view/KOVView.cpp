@@ -165,6 +165,7 @@ void CKOVView::ResetView() {
   m_paint.previousRegionPass = false;
   m_state.mode = 0;
   m_state.promptStep = 0;
+  m_nReadingChoice = 0;
   m_state.symbolsHidden = false;
   m_capture.bearing = 0.0;
   m_capture.baseBearing = 0.0;

@@ -45,6 +45,7 @@
 #include "view/ViewShell.h"
 
 class CommandRegistry;
+class StationDialogs;
 class CQueryDlg;
 class CSelectRoomsDlg;
 class QtDrawingContext;
@@ -118,6 +119,16 @@ inline constexpr int ID_QUERY_DISTANCE_WALLWALL = 32958;
 inline constexpr int ID_VIEW_ZOOMTOFITWALL = 32980;
 inline constexpr int ID_VIEW_QUICKSYMBOLDIALOG = 33058;
 inline constexpr int ID_TURN_ON_3D_DISTO = 33068;
+// The total station's commands.
+inline constexpr int ID_STATION_ADD_FROM_AT = 32794;
+inline constexpr int ID_POSITIONINSTRUMENT = 32807;
+inline constexpr int ID_STATION_SETUP = 32876;
+inline constexpr int ID_TOOLS_MODIFYSTATION = 32882;
+inline constexpr int ID_TPS_OPTIONS = 32884;
+inline constexpr int ID_INSTRUMENT_TPS_NEWSETUP_WALLRESECTION = 32926;
+inline constexpr int ID_TPS_INTERSECT = 32946;
+inline constexpr int ID_STATION_ADD_AT_CURSOR = 33001;
+inline constexpr int ID_STATION_RESECTION = 33012;
 inline constexpr int ID_ZOOMTOPATH = 33079;
 inline constexpr int ID_CHK_VRTULPORT = 33380;
 inline constexpr int IDC_SNAPGRID = 1003;
@@ -248,7 +259,6 @@ struct ViewCaptureState {
   // asks nothing).
   int transformUnchanged = 1;
   int triggerAtMeter = 0;  // laser meter: triggered at the meter, not from the logger
-  int threeDMeter = 0;     // the 3D laser meter is switched on
   int captureSession = 0;  // moves on when a room or path capture starts or ends
   // The first reading of the meter's two-shot difference, 0 while none is pending.
   double pendingFirstDistance = 0.0;
@@ -451,6 +461,8 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // --- Modes and prompt steps (ViewModes.cpp) -----------------------------------------------
   int Mode() const { return m_state.mode; }
   int PromptStep() const { return m_state.promptStep; }
+  // The total-station reading choice of the "Options" box (0 TPS, 1 Manual).
+  int ReadingChoice() const { return m_nReadingChoice; }
   const ModeSlot& SavedSlot() const { return m_state.saved; }
   const ModeSlot& SavedSlot2() const { return m_state.saved2; }
   std::uint32_t ModeStartTime() const { return m_state.modeStartTime; }
@@ -492,6 +504,24 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   static std::string FormatNumber(double packed);
   // The next reading of the downloaded meter memory, for the panes; false when none is left.
   bool TakeBufferedReading(double& value);
+  // The total station (ViewStations.cpp). A plan point relative to the instrument (addStation 1:
+  // plus the AT station's position), less the target height; 1 when measured. Failures are
+  // reported, also when there is no instrument at all.
+  int MeasurePoint(double& x, double& y, double& z, int addStation);
+  // Raw readings: angles in radians (V from the zenith), the slope distance in metres.
+  int ReadInstrumentPolar(double& hz, double& v, double& d);
+  int ReadInstrumentAngles(double& hz, double& v);
+  // A 3D Disto turned to a bearing and a vertical angle (degrees); 1 when it took them.
+  int PointInstrumentAt(double horizontal, double vertical);
+  // Whether the 3D Disto was switched on in this run.
+  bool DistoSwitchedOn();
+  // A point on the selected plane (or on the wall chosen for a symbol or stairs) from the
+  // instrument's angles alone; 1 with the point.
+  int MeasurePointOnPlane(CPrecisionPoint& point);
+  int MeasureSymbolPointOnPlane(CPrecisionPoint& point);
+  // The control-station files of the File menu.
+  void OnImportControlFile();
+  void OnExportControlFile(int withHeight);
   // Laser meter: 1 the surveyor triggers at the meter, 0 the program triggers it.
   int TriggerAtMeter() const { return m_capture.triggerAtMeter; }
   void SetTriggerAtMeter(int atMeter) { m_capture.triggerAtMeter = atMeter; }
@@ -915,6 +945,8 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   bool ItemSelectKey(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_PaneMode(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_SymbolPane(int key);
+  // 'I' while a wall is chosen for a symbol or stairs: placed at the point measured on the wall.
+  bool PlaceAtPlanePoint();
   void OnKeyDown_PhotoPane(int key);
   bool ClickPlacement(int keyFlags);
   bool PickStairsAtCursor();
@@ -961,7 +993,30 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // Only PreviousPlanePoint reads it: it checks the point is still the drawing's.
   CPrecisionPoint* m_previousPlanePoint = nullptr;
   // (planes: further declarations here)
+  // ViewStations.cpp: measuring on a wall's plane, the two-vertex resection, station commands.
+  void DefineStationCommands(CommandRegistry& commands);
+  // The sight of the instrument's angles cut with the vertical plane through p1-p2.
+  int MeasureOnPlane(const CPrecisionPoint& p1, const CPrecisionPoint& p2, CPrecisionPoint& point);
+  // Keys of the prompt steps 62, 64 and 79.
   bool TwoPointResection(int key, int repeatCount, int keyFlags);
+  // Measures both vertices, works out the instrument's place, confirms it and makes the stations.
+  void ResectFromTwoVertices(const CPrecisionPoint& first, const CPrecisionPoint& second);
+  // The selection shown after a command picked the region under the cursor.
+  void ShowPickedRegion();
+  StationDialogs* StationBoxes();
+  void OnStationSetup();
+  void OnStationResection();
+  void OnModifyStation();
+  void OnTpsOptions();
+  void OnTurnOn3DDisto();
+  void OnTpsIntersect();
+  void OnWallResection();
+  void OnPositionInstrument();
+  // A control station at the cursor: kind 1 typed as plan coordinates, kind 2 relative to the AT
+  // station.
+  void OnAddControlStation(int kind);
+  // Kept for the "Options" box; no measurement consults it.
+  int m_nReadingChoice = 0;
   void OnKeyDown_PlaneLine(int key);
   bool OnKeyDown_PlaneSide(int key, int repeatCount, int keyFlags);
   void AddLineBetweenPoints();

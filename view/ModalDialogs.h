@@ -54,6 +54,9 @@ struct MarkerEntry {
   double y = 0.0;
   double z = 0.0;
   bool deleteRequested = false;
+  // When set, the box has a "&Measure" button that fills X, Y and Z from the total station
+  // (false: nothing was measured, the fields stay).
+  std::function<bool(double& x, double& y, double& z)> measure;
 };
 
 // The "Update Floor Marker" box: "Z :" sets (z), "Z Diff :" adjusts (zDiff); each stays

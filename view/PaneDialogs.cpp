@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,12 @@ class FormBox {
     auto* edit = new QLineEdit(FromProgram(value), &m_dialog);
     m_form->addRow(QString::fromLatin1(label), edit);
     return edit;
+  }
+  QPushButton* Button(const char* label) {
+    auto* button = new QPushButton(QString::fromLatin1(label), &m_dialog);
+    button->setAutoDefault(false);
+    m_form->addRow(button);
+    return button;
   }
   QCheckBox* Check(const char* label) {
     auto* check = new QCheckBox(QString::fromLatin1(label), &m_dialog);
@@ -66,6 +73,19 @@ bool ModalDialogs::EditMarker(MarkerEntry& entry) {
   QLineEdit* y = box.Number("Y :", entry.y);
   QLineEdit* z = box.Number("Z :", entry.z);
   QCheckBox* remove = entry.kind == 1 ? box.Check("Delete") : nullptr;
+  if (entry.measure) {
+    QObject::connect(box.Button("&Measure"), &QPushButton::clicked, [&entry, x, y, z] {
+      double mx = 0.0;
+      double my = 0.0;
+      double mz = 0.0;
+      if (!entry.measure(mx, my, mz)) return;
+      char text[64];
+      for (auto [edit, value] : {std::pair{x, mx}, std::pair{y, my}, std::pair{z, mz}}) {
+        std::snprintf(text, sizeof text, "%.3f", value);
+        edit->setText(QString::fromLatin1(text));
+      }
+    });
+  }
   if (!box.Run()) return false;
   entry.x = FormBox::NumberOf(x);
   entry.y = FormBox::NumberOf(y);

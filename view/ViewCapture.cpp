@@ -480,11 +480,10 @@ bool CKOVView::OnKeyDown_WallLetters(int key) {
         ShowMessage(StringTableText(217));
         return true;
       }
-      InstrumentService* instrument = GetInstrumentService();
       double x = 0.0;
       double y = 0.0;
       double z = 0.0;
-      if (instrument == nullptr || !instrument->MeasurePoint(x, y, z, 1)) return true;
+      if (!MeasurePoint(x, y, z, 0)) return true;
       CPrecisionPoint measured(x, y, z);
       const int at = m_pDoc->m_stations.FindByName(m_pDoc->m_strSetupStation);
       if (at >= 0) {

@@ -98,7 +98,7 @@ void CKOVView::OnUpdatePlaneLineStyleOn(CommandState& state) {
 }
 
 void CKOVView::OnUpdateTurnOn3DDisto(CommandState& state) {
-  Check(state, m_capture.threeDMeter != 0);
+  Check(state, DistoSwitchedOn());
   OnUpdateModeCommand(ID_TURN_ON_3D_DISTO, state);
 }
 

@@ -63,6 +63,7 @@ void CKOVView::DefineCommands(CommandRegistry& commands) {
   DefineMarkerCommands(commands);
   DefinePlacingCommands(commands);
   DefineTransformCommands(commands);
+  DefineStationCommands(commands);
 
   // The keys work wherever the main window is active, before the view's own key handling.
   for (int id : {ID_ZOOMTOFIT, ID_VIEW_ZOOMTOFIRROOM, ID_VIEW_ZOOMTOFITWALL, ID_ZOOMTOPATH, ID_QUERY_DISTANCE_WALLWALL})

@@ -449,16 +449,38 @@ bool CKOVView::AddSymbolKey(int key, int, int) {
   // Mode 30's keys are the photo tool's.
   if (m_state.mode != kModeAddStairs) return false;
   if (m_state.promptStep != kStepSymbolVertex && m_state.promptStep != kStepPlaceSymbol) return false;
+  if (key == 'I' || key == 'i') return PlaceAtPlanePoint();
   return OnKeyDown_SelectItemWall(key);
 }
 
+bool CKOVView::PlaceAtPlanePoint() {
+  CPrecisionPoint point;
+  if (MeasureSymbolPointOnPlane(point)) FreehandPlacement(point, true);
+  return true;
+}
+
 bool CKOVView::OnKeyDown_SymbolPane(int key) {
+  if (key == 'I' || key == 'i') return PlaceAtPlanePoint();
   if (key == 'M' || key == 'm') {
     if (m_pDoc == nullptr || m_pDoc->m_stations.IsEmpty()) {
       ShowMessage(kNeedStation);
       return true;
     }
-    return false;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    if (!MeasurePoint(x, y, z, 0)) return true;
+    CPrecisionPoint point(x, y, z);
+    const int at = m_pDoc->m_stations.FindByName(m_pDoc->m_strSetupStation);
+    if (at >= 0) {
+      // The instrument stands its height above the station mark.
+      const CStation* station = m_pDoc->m_stations.GetAt(at);
+      point.x += station->m_position.x;
+      point.y += station->m_position.y;
+      point.z += station->m_position.z + station->m_dHeight;
+    }
+    FreehandPlacement(point, true);
+    return true;
   }
   return OnKeyDown_SelectItemWall(key);
 }

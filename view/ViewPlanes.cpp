@@ -440,8 +440,22 @@ void CKOVView::OnKeyDown_PlaneLine(int key) {
     return;
   }
   if (key == 'I') {
-    // Measuring on the plane (the line of sight cut with the plane) is the instrument's: without
-    // it nothing is measured and the line stays as it is.
+    CLine* last = lines->GetLast();
+    if (last->m_start.IsUnset()) {
+      MeasurePointOnPlane(last->m_start);
+    } else if (last->m_end.IsUnset()) {
+      const bool measured = MeasurePointOnPlane(last->m_end) != 0;
+      if (extra) SetMode(kModeReady);
+      if (measured) {
+        BuildPlaneSection();
+        m_pDoc->SetModifiedFlag();
+      }
+    } else if (!extra) {
+      auto next = std::make_unique<CLine>(last->m_end, UnsetPoint(), m_capture.newLineStyle);
+      CLine* added = next.get();
+      lines->Add(std::move(next));
+      if (!MeasurePointOnPlane(added->m_end)) added->m_end = UnsetPoint();
+    }
     InvalidateAll();
     return;
   }
@@ -450,13 +464,11 @@ void CKOVView::OnKeyDown_PlaneLine(int key) {
     InvalidateAll();
     return;
   }
-  InstrumentService* instrument = GetInstrumentService();
-  auto measure = [instrument](CPrecisionPoint& into) {
+  auto measure = [this](CPrecisionPoint& into) {
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;
-    if (instrument == nullptr || !instrument->MeasurePoint(x, y, z, 1)) return false;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return false;
+    if (!MeasurePoint(x, y, z, 0)) return false;
     into = CPrecisionPoint(x, y, z);
     return true;
   };
@@ -507,10 +519,4 @@ void CKOVView::DefinePlaneCommands(CommandRegistry& commands) {
   define(ID_PLANE_POINT_STEP72, "Plane Point Step 72", [this] { OnPlanePointStep72(); });
   define(ID_PLANE_LINE_STYLE_ON, "Plane Line Style On", [this] { OnPlaneLineStyleOn(); });
   define(ID_PLANE_LINE_STYLE_OFF, "Plane Line Style Off", [this] { OnPlaneLineStyleOff(); });
-}
-
-// --- The instrument's resection steps -----------------------------------------------------------
-
-bool CKOVView::TwoPointResection(int, int, int) {
-  return false;
 }

@@ -13,6 +13,7 @@ class QWidget;
 class LaserMeterLink;
 class ModalDialogs;
 class PaneFactory;
+class TotalStation;
 
 class ViewShell {
  public:
@@ -56,6 +57,9 @@ class ViewShell {
   // The laser meter's seam; null without a meter object.
   virtual LaserMeterLink* LaserMeter() = 0;
   virtual ModalDialogs& Dialogs() = 0;
+  // The total station and its station boxes; null where there is none (the view then reports
+  // that no instrument answers).
+  virtual TotalStation* Instrument() { return nullptr; }
   // Makes the view's tool panes; without an override, the panes of view/Panes.h.
   virtual PaneFactory& PaneMaker();
 };

@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <cctype>
+#include <charconv>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -121,4 +123,22 @@ std::string Trim(std::string_view text) {
   if (b == std::string_view::npos) return {};
   std::size_t e = text.find_last_not_of(blanks);
   return std::string(text.substr(b, e - b + 1));
+}
+
+double CStringToDouble(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  // Only digits or a decimal point start a number ("inf" and "nan" are not typed lengths).
+  if (i >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) return 0.0;
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
+  (void)end;
+  if (error != std::errc()) return 0.0;
+  return negative ? -value : value;
 }

@@ -19,3 +19,8 @@ std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)
 
 // Removes blanks, tabs and line breaks from both ends.
 std::string Trim(std::string_view text);
+
+// The number at the start of the text (after blanks; an optional sign; '.' as the decimal point);
+// 0 when the text does not start with a number or the number is out of range. Typed values and
+// stored texts are read this way.
+double CStringToDouble(std::string_view text);

@@ -1,9 +1,11 @@
-// The Leica exchanges end to end: the total-station device made from the stored settings, its
-// serial port opened on a pseudo-terminal, and a simulated instrument answering on the other side.
+// The instrument exchanges end to end: the total-station device made from the stored settings,
+// its serial port opened on a pseudo-terminal, and a simulated instrument of each dialect
+// answering on the other side.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +15,12 @@
 #include "TempFolder.h"
 #include "TotalStationSim.h"
 #include "instruments/DeviceConnect.h"
+#include "instruments/HorizontalAngleSetting.h"
 #include "instruments/LeicaProtocols.h"
+#include "instruments/NikonProtocol.h"
+#include "instruments/TopconSokkiaProtocols.h"
 #include "instruments/TotalStationLink.h"
+#include "instruments/TrimbleProtocols.h"
 #include "platform/gui/Settings.h"
 
 namespace {
@@ -31,6 +37,18 @@ double Radians(double degrees) {
   return degrees * kPi / 180.0;
 }
 
+// Every read of the device objects held to a limit, so that a silent instrument fails fast.
+class ShortReads {
+ public:
+  explicit ShortReads(int ms) : m_previous(SetDeviceReadLimit(ms)) {}
+  ~ShortReads() { SetDeviceReadLimit(m_previous); }
+  ShortReads(const ShortReads&) = delete;
+  ShortReads& operator=(const ShortReads&) = delete;
+
+ private:
+  int m_previous;
+};
+
 const std::string kGsiRead = "GET/I/WI31/WI21/WI22";
 const std::string kGsiMeasure = "GET/M/WI31/WI21/WI22";
 
@@ -45,11 +63,15 @@ class TotalStationOnPty : public ::testing::Test {
   }
 
   // The instrument of the dialect on a pseudo-terminal, and the program's device for it as the
-  // surveyor's settings describe it. The Bluetooth flag keeps the port open and shortens the
-  // reads, which keeps the silent cases short.
-  void Connect(Dialect dialect, int bluetooth = 0) {
+  // surveyor's settings describe it (type: the instrument type, the dialect's own when empty).
+  // The Bluetooth flag keeps the port open and shortens the reads, which keeps the silent cases
+  // short.
+  void Connect(Dialect dialect, int bluetooth = 0, std::string type = {}) {
+    link.reset();
+    device.reset();
     station = std::make_unique<TotalStationSim>(dialect);
     ASSERT_TRUE(station->Start());
+    if (type.empty()) type = TypeOf(dialect);
     {
       Settings settings;
       const QString section = "Instrument Settings";
@@ -58,24 +80,44 @@ class TotalStationOnPty : public ::testing::Test {
       settings.WriteString(section, "Parity", "None");
       settings.WriteString(section, "Data Bits", "8");
       settings.WriteInt(section, "BlueTooth", bluetooth);
-      const char* type = dialect == Dialect::gsi      ? "LEICA-GSI"
-                         : dialect == Dialect::geoCom ? "LEICA 1200 Series"
-                                                      : "LEICA 3D Disto";
-      settings.WriteString(section, "Instrument Type", type);
+      settings.WriteString(section, "Instrument Type", QString::fromStdString(type));
       settings.Sync();
     }
     Settings settings;
     device = MakeInstrumentDevice(0);
     device->LoadSettings(settings);
     ASSERT_EQ(device->m_strPortPath, station->SlavePath());
-    link = std::make_unique<DeviceTotalStationLink>(*device);
+    ASSERT_EQ(device->m_strInstrumentType, type);
+    link = std::make_unique<DeviceInstrumentReplyLink>(*device);
+  }
+
+  static std::string TypeOf(Dialect dialect) {
+    switch (dialect) {
+      case Dialect::gsi:
+        return "LEICA-GSI";
+      case Dialect::geoCom:
+        return "LEICA 1200 Series";
+      case Dialect::disto3d:
+        return "LEICA 3D Disto";
+      case Dialect::topcon:
+        return "TOPCON";
+      case Dialect::sokkia:
+        return "SOKKIA";
+      case Dialect::trimble:
+        return "TRIMBLE 5600 Series";
+      case Dialect::ts300:
+        return "TRIMBLE TS300 Series";
+      case Dialect::nikon:
+        return "NIKON";
+    }
+    return {};
   }
 
   TempFolder temp;
   ShortWaits waits;
   std::unique_ptr<TotalStationSim> station;
   std::unique_ptr<IDeviceConnnect> device;
-  std::unique_ptr<DeviceTotalStationLink> link;
+  std::unique_ptr<DeviceInstrumentReplyLink> link;
   double hz = -1, v = -1, d = -1;
 };
 
@@ -304,6 +346,179 @@ TEST_F(TotalStationOnPty, ThreeDDistoFailures) {
   station->SetSilent(false);
   EXPECT_EQ(Read3DDistoPoint(*link, flag, hz, v, d), 1);
   EXPECT_DOUBLE_EQ(d, 2.0);
+}
+
+// ---- Topcon, Sokkia, Trimble, Nikon ----
+
+std::string TopconFrame(const std::string& text) {
+  return text + TotalStationSim::BlockCheck(text) + "\x03";
+}
+
+std::string NikonRequest(const std::string& text) {
+  const std::string frame = TotalStationSim::NikonFrame("CT", text);
+  return frame.substr(0, frame.size() - 2);  // as the simulator records it: without CR LF
+}
+
+using PointRead = std::function<int(InstrumentReplyLink&, double&, double&, double&)>;
+using AngleRead = std::function<int(InstrumentReplyLink&, double&, double&)>;
+
+TEST_F(TotalStationOnPty, EachDialectReadsAPointTheAnglesAndTakesTheAngleSetting) {
+  struct Case {
+    Dialect dialect;
+    const char* type;
+    PointRead point;
+    AngleRead angles;
+    std::vector<std::string> pointCommands;  // what the point read sends
+  };
+  // A reply's CR LF after a frame that ends with its own CR LF reaches the instrument as an
+  // empty line.
+  const Case cases[] = {
+      {Dialect::topcon,
+       "TOPCON",
+       ReadTopconPoint,
+       ReadTopconAngles,
+       {TopconFrame("Z34"), TopconFrame("C"),
+        "\x06"
+        "006\x03",
+        ""}},
+      {Dialect::sokkia, "SOKKIA", ReadSokkiaPoint, ReadSokkiaAngles, {"\x11\n"}},
+      {Dialect::trimble, "TRIMBLE 5600 Series", ReadTrimblePoint, ReadTrimbleAngles, {"RGN", "TG", "RGN", "RGN"}},
+      {Dialect::trimble, "TRIMBLE S6 Series", ReadTrimblePoint, ReadTrimbleAngles, {"RGN", "TG", "RGN", "RGN"}},
+      {Dialect::ts300, "TRIMBLE TS300 Series", ReadTs300Point, ReadTs300Angles, {"FMS"}},
+      {Dialect::nikon, "NIKON", ReadNikonPoint, ReadNikonAngles, {NikonRequest("$REC"), ""}},
+  };
+  const double hzDegrees = 123.0 + 45.0 / 60 + 30.0 / 3600;
+  const double vDegrees = 87.0 + 30.0 / 60 + 15.0 / 3600;
+  const double bearing = 200.0 + 15.0 / 60 + 45.0 / 3600;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Connect(c.dialect, 1, c.type);
+    station->SetAngles(hzDegrees, vDegrees);
+    station->SetTargetDistance(12.345);
+    station->SetMeasurePolls(1);  // a Trimble needs one more poll before its distance
+
+    hz = v = d = -1;
+    ASSERT_EQ(c.point(*link, hz, v, d), 1);
+    EXPECT_NEAR(hz, Radians(hzDegrees), 1e-9);
+    EXPECT_NEAR(v, Radians(vDegrees), 1e-9);
+    EXPECT_NEAR(d, 12.345, 1e-9);
+    station->WaitForCommands(c.pointCommands.size(), 2000);  // the last may be on its way
+    EXPECT_EQ(station->Commands(), c.pointCommands);
+    station->ClearCommands();
+
+    hz = v = -1;
+    ASSERT_EQ(c.angles(*link, hz, v), 1);
+    EXPECT_NEAR(hz, Radians(hzDegrees), 1e-9);
+    EXPECT_NEAR(v, Radians(vDegrees), 1e-9);
+
+    // The circle set to a bearing reads that bearing from then on (the S6 is set by hand).
+    const bool byHand = std::string(c.type) == "TRIMBLE S6 Series";
+    ScriptedPrompts prompts;
+    if (byHand) prompts.Expect("Set the angle").Expect("Set the angle");
+    EXPECT_EQ(SendHorizontalAngle(*link, c.type, bearing, byHand ? "Set the angle" : ""), 1);
+    if (byHand) {
+      EXPECT_FALSE(station->AngleSet().has_value());
+      continue;
+    }
+    ASSERT_TRUE(station->AngleSet().has_value());
+    EXPECT_NEAR(*station->AngleSet(), bearing, 1e-9);
+    ASSERT_EQ(c.angles(*link, hz, v), 1);
+    EXPECT_NEAR(hz, Radians(bearing), 1e-9);
+  }
+}
+
+TEST_F(TotalStationOnPty, EachDialectFailsOnSilenceRefusalsAndGarbage) {
+  ShortReads reads(50);
+  using Action = std::function<int(InstrumentReplyLink&)>;
+  struct Case {
+    const char* name;
+    Dialect dialect;
+    std::function<void(TotalStationSim&)> arrange;
+    Action act;
+    std::vector<std::string> messages;  // in order
+  };
+  auto point = [](PointRead read) -> Action {
+    return [read](InstrumentReplyLink& l) {
+      double hz = 0, v = 0, d = 0;
+      return read(l, hz, v, d);
+    };
+  };
+  auto angles = [](AngleRead read) -> Action {
+    return [read](InstrumentReplyLink& l) {
+      double hz = 0, v = 0;
+      return read(l, hz, v);
+    };
+  };
+  auto setAngle = [](const char* type) -> Action {
+    return [type](InstrumentReplyLink& l) { return SendHorizontalAngle(l, type, 45.0); };
+  };
+  auto silent = [](TotalStationSim& s) { s.SetSilent(true); };
+  auto noTarget = [](TotalStationSim& s) { s.SetTargetDistance(0); };
+  const std::string garbage = "\x7f#\xff\x01$~SD\x15";
+  const std::string modeUnchecked = kNoReplyCheckModeMessage;
+  const std::string readingError = kErrorReadingFromInstrumentMessage;
+  const Case cases[] = {
+      {"topcon silent", Dialect::topcon, silent, point(ReadTopconPoint), {modeUnchecked, modeUnchecked}},
+      {"topcon garbage for C",
+       Dialect::topcon,
+       [&](TotalStationSim& s) { s.ScriptRawReply("C", garbage + "\r\n"); },
+       point(ReadTopconPoint),
+       {modeUnchecked}},
+      {"topcon no target", Dialect::topcon, noTarget, point(ReadTopconPoint), {kNoDistanceMessage}},
+      {"topcon angle set unanswered", Dialect::topcon, silent, setAngle("TOPCON"), {kAngleSetNoReplyMessage}},
+      {"sokkia no target (NAK)", Dialect::sokkia, noTarget, point(ReadSokkiaPoint), {readingError}},
+      {"sokkia garbage for the data request",
+       Dialect::sokkia,
+       [&](TotalStationSim& s) { s.ScriptReply(std::string(1, '\0'), garbage + garbage + garbage); },
+       angles(ReadSokkiaAngles),
+       {readingError}},
+      {"sokkia silent", Dialect::sokkia, silent, angles(ReadSokkiaAngles), {readingError}},
+      {"sokkia angle set unanswered", Dialect::sokkia, silent, setAngle("SOKKIA"), {kRoRefusedMessage}},
+      {"trimble measurement never ends",
+       Dialect::trimble,
+       [](TotalStationSim& s) { s.SetMeasurePolls(50); },
+       point(ReadTrimblePoint),
+       {}},
+      {"trimble silent", Dialect::trimble, silent, angles(ReadTrimbleAngles), {}},
+      {"trimble garbage",
+       Dialect::trimble,
+       [&](TotalStationSim& s) { s.ScriptReply("RGN", "0 HA=" + garbage); },
+       angles(ReadTrimbleAngles),
+       {}},
+      {"ts300 no target", Dialect::ts300, noTarget, point(ReadTs300Point), {readingError}},
+      {"ts300 angle set refused",
+       Dialect::ts300,
+       [&](TotalStationSim& s) { s.ScriptReply("!KHz", garbage); },
+       setAngle("TRIMBLE TS300 Series"),
+       {kRoRefusedMessage}},
+      {"nikon silent", Dialect::nikon, silent, point(ReadNikonPoint), {}},
+      {"nikon garbage",
+       Dialect::nikon,
+       [&](TotalStationSim& s) { s.ScriptReply("\x01", "SD:" + garbage + "HA:VA:"); },
+       angles(ReadNikonAngles),
+       {}},
+      {"nikon angle set refused",
+       Dialect::nikon,
+       [](TotalStationSim& s) { s.ScriptReply("\x01", "\x01TC\x15=\x04"); },
+       setAngle("NIKON"),
+       {kAngleSetNoReplyMessage}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Connect(c.dialect, 1);
+    station->SetAngles(10, 90);
+    station->SetTargetDistance(5.0);
+    c.arrange(*station);
+    ScriptedPrompts prompts;
+    for (const std::string& message : c.messages) prompts.Expect(message);
+    EXPECT_EQ(c.act(*link), 0);
+    EXPECT_FALSE(station->AngleSet().has_value());
+    // A Trimble whose measurement never ends is polled ten times after the first ask.
+    if (std::string(c.name) == "trimble measurement never ends") {
+      EXPECT_EQ(station->CountOf("RGN"), 11u);
+      EXPECT_EQ(station->CountOf("TG"), 1u);
+    }
+  }
 }
 
 }  // namespace

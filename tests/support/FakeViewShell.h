@@ -139,6 +139,7 @@ class FakeViewShell : public ViewShell {
   void SaveSettings() override {}
   LaserMeterLink* LaserMeter() override { return hasMeter ? &meter : nullptr; }
   ModalDialogs& Dialogs() override { return dialogs; }
+  TotalStation* Instrument() override { return instrument; }
 
   std::string modeText;
   std::string promptText;
@@ -157,5 +158,7 @@ class FakeViewShell : public ViewShell {
   ApplicationSettings settings;
   bool hasMeter = false;
   FakeLaserMeter meter;
+  // The total station the view measures with; none unless a test gives one.
+  TotalStation* instrument = nullptr;
   ScriptedModalDialogs dialogs;
 };

@@ -88,7 +88,7 @@ TEST_F(RoomTransforms, MovingByAnAmountMovesTheChosenRoomsAndTheStationsOnlyWhen
     const double ax = a->m_vertices.GetAt(1)->x;
     const double bx = b->m_vertices.GetAt(1)->x;
     const double az = a->m_vertices.GetAt(1)->z;
-    shell.dialogs.ExpectMarker(MarkerEntry{2, "Translate", 3.0, -2.0, 0.5, false});
+    shell.dialogs.ExpectMarker(MarkerEntry{2, "Translate", 3.0, -2.0, 0.5, false, {}});
     view.OnMoveByArbitraryAmount();
 
     ASSERT_EQ(shell.dialogs.markerBoxes.size(), static_cast<size_t>(withStations + 1));
@@ -115,7 +115,7 @@ TEST_F(RoomTransforms, MovingToAPointPutsTheChosenVertexOnIt) {
   ASSERT_EQ(view.PromptStep(), kStepMoveToPoint);
   EXPECT_EQ(a->m_nSelectedItem, 0);
   Key(VK_RIGHT);  // vertex 1, (0, 4)
-  shell.dialogs.ExpectMarker(MarkerEntry{2, "Translate", 20.0, 30.0, 0.0, false});
+  shell.dialogs.ExpectMarker(MarkerEntry{2, "Translate", 20.0, 30.0, 0.0, false, {}});
   Key(VK_RETURN);
 
   ExpectVertices(*a, {{20, 26}, {20, 30}, {24, 30}, {24, 26}, {20, 26}});
@@ -281,7 +281,7 @@ TEST_F(RoomTransforms, LeavingTheTransformationKeepsOrUndoesTheChanges) {
     view.m_selectedRooms.Add(a->m_pOwner);
     view.m_selectedRooms.Add(b->m_pOwner);
 
-    shell.dialogs.ExpectMarker(MarkerEntry{2, "Translate", 1.0, 1.0, 0.0, false});
+    shell.dialogs.ExpectMarker(MarkerEntry{2, "Translate", 1.0, 1.0, 0.0, false, {}});
     view.OnMoveByArbitraryAmount();
     // A walk began and was left: the view still knows the moved room.
     view.m_regions.transform = a;
@@ -440,7 +440,7 @@ TEST_F(RoomTransforms, RoomsChosenInThePaneAreMovedAndComeBackOnNo) {
   EXPECT_EQ(view.TransformUnchanged(), 1);
 
   view.m_regions.current = a;
-  shell.dialogs.ExpectMarker(MarkerEntry{2, "Translate", 2.0, 0.0, 0.0, false});
+  shell.dialogs.ExpectMarker(MarkerEntry{2, "Translate", 2.0, 0.0, 0.0, false, {}});
   view.OnMoveByArbitraryAmount();
   EXPECT_DOUBLE_EQ(a->m_vertices.GetAt(0)->x, 2.0);
   prompts.Expect(kAccept, PromptResult::no);

@@ -1,0 +1,53 @@
+#include "instruments/dialogs/StationDialogWidgets.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "instruments/dialogs/FocusEditCtrl.h"
+#include "platform/gui/ProgramText.h"
+#include "ui/BaseDialog.h"
+
+QLineEdit* MakeHeightEdit(QWidget* parent, int id, int meterType) {
+  QLineEdit* edit = nullptr;
+  if (meterType >= 2 && meterType <= 4) {
+    auto* listening = new CFocusEditCtrl(parent);
+    listening->m_bZeroKey = 1;
+    listening->m_bAdvance = 0;
+    edit = listening;
+  } else {
+    edit = new QLineEdit(parent);
+  }
+  SetControlId(edit, id);
+  return edit;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, int id, bool readOnly) {
+  auto* edit = new QLineEdit(parent);
+  edit->setReadOnly(readOnly);
+  SetControlId(edit, id);
+  return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, int id, const QString& text) {
+  auto* button = new QPushButton(text, parent);
+  button->setAutoDefault(false);
+  SetControlId(button, id);
+  return button;
+}
+
+void AddRow(QGridLayout* grid, int row, const QString& label, QWidget* field) {
+  auto* caption = new QLabel(label, field->parentWidget());
+  caption->setBuddy(field);
+  grid->addWidget(caption, row, 0);
+  grid->addWidget(field, row, 1);
+}
+
+QString ShownText(const std::string& text) {
+  return FromProgram(text);
+}
+
+std::string FieldText(const QLineEdit* edit) {
+  return ToProgram(edit->text());
+}
