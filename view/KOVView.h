@@ -519,6 +519,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // instrument's angles alone; 1 with the point.
   int MeasurePointOnPlane(CPrecisionPoint& point);
   int MeasureSymbolPointOnPlane(CPrecisionPoint& point);
+  // The "Coordinate" box's measurement: a plan point (the AT station's position added when it
+  // exists); false, reported, with fewer than 2 stations or when nothing was measured.
+  bool MeasureControlPoint(double& x, double& y);
   // The control-station files of the File menu.
   void OnImportControlFile();
   void OnExportControlFile(int withHeight);

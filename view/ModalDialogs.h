@@ -31,6 +31,9 @@ struct CoordinateEntry {
   double y = 0.0;
   double offsetX = 0.0;
   double offsetY = 0.0;
+  // "&Measure" (and the key M): a plan point from the total station; false when nothing was
+  // measured (already reported).
+  std::function<bool(double& x, double& y)> measure;
 };
 
 // What the "Room Properties" box starts with and gives back; the texts as typed.

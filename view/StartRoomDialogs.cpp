@@ -6,8 +6,11 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/gui/ProgramText.h"
@@ -36,6 +39,15 @@ double NumberOf(const QString& text) {
   return std::strtod(bytes.c_str(), nullptr);
 }
 
+// Cut toward zero to three decimals, as the box shows coordinates.
+double CutToMillimetres(double v) {
+  return std::trunc(v * 1000.0) / 1000.0;
+}
+
+QString ShownValue(double v) {
+  return QString::asprintf("%.3f", CutToMillimetres(v));
+}
+
 }  // namespace
 
 // --- "Coordinate" --------------------------------------------------------------------------
@@ -50,7 +62,28 @@ CControlPoint::CControlPoint(QWidget* parent) : QDialog(parent) {
   m_pY = AddField(form, this, "Y", IDC_Y);
   m_pYOffset = AddField(form, this, "+", IDC_Y_OFFSET);
   layout->addLayout(form);
+  auto* measure = new QPushButton("&Measure", this);
+  measure->setAutoDefault(false);
+  SetControlId(measure, IDC_MEASURE);
+  connect(measure, &QPushButton::clicked, this, [this] { OnMeasure(); });
+  layout->addWidget(measure);
   AddOkCancel(layout, this);
+}
+
+bool CControlPoint::OnMeasure() {
+  double x = 0.0;
+  double y = 0.0;
+  if (!m_measure || !m_measure(x, y)) return false;
+  m_dX = x;
+  m_dY = y;
+  m_pX->setText(ShownValue(x));
+  m_pY->setText(ShownValue(y));
+  return true;
+}
+
+void CControlPoint::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_M && event->modifiers() == Qt::NoModifier && OnMeasure()) return;
+  QDialog::keyPressEvent(event);
 }
 
 QLineEdit* CControlPoint::Field(int id) const {
@@ -70,17 +103,16 @@ QLineEdit* CControlPoint::Field(int id) const {
 
 void CControlPoint::DoDataExchange(bool toWindow) {
   if (toWindow) {
-    m_shownX = QString::asprintf("%.3f", m_dX);
-    m_shownY = QString::asprintf("%.3f", m_dY);
-    m_pX->setText(m_shownX);
-    m_pY->setText(m_shownY);
+    m_pX->setText(ShownValue(m_dX));
+    m_pY->setText(ShownValue(m_dY));
     m_pXOffset->setText(QString::number(m_dXOffset, 'g', 15));
     m_pYOffset->setText(QString::number(m_dYOffset, 'g', 15));
     return;
   }
-  // The fields show three decimals; a point left as shown keeps its full precision.
-  if (m_pX->text() != m_shownX) m_dX = NumberOf(m_pX->text());
-  if (m_pY->text() != m_shownY) m_dY = NumberOf(m_pY->text());
+  // The fields show the values cut to three decimals; a value typed that cuts to the same keeps
+  // its full precision.
+  if (const double x = NumberOf(m_pX->text()); CutToMillimetres(x) != CutToMillimetres(m_dX)) m_dX = x;
+  if (const double y = NumberOf(m_pY->text()); CutToMillimetres(y) != CutToMillimetres(m_dY)) m_dY = y;
   m_dXOffset = NumberOf(m_pXOffset->text());
   m_dYOffset = NumberOf(m_pYOffset->text());
 }
@@ -179,6 +211,7 @@ bool ModalDialogs::EnterCoordinate(CoordinateEntry& entry) {
   box.m_dY = entry.y;
   box.m_dXOffset = entry.offsetX;
   box.m_dYOffset = entry.offsetY;
+  box.m_measure = entry.measure;
   if (!box.DoModal()) return false;
   entry.x = box.m_dX;
   entry.y = box.m_dY;

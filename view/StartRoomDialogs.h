@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 #include "view/ModalDialogs.h"
@@ -22,6 +23,7 @@ class CControlPoint : public QDialog {
   static constexpr int IDC_Y = 1002;
   static constexpr int IDC_X_OFFSET = 1006;
   static constexpr int IDC_Y_OFFSET = 1007;
+  static constexpr int IDC_MEASURE = 1060;
 
   explicit CControlPoint(QWidget* parent = nullptr);
 
@@ -35,16 +37,22 @@ class CControlPoint : public QDialog {
   double m_dY = 0.0;
   double m_dXOffset = 0.0;
   double m_dYOffset = 0.0;
+  // Fills X and Y from the total station; unset: "&Measure" does nothing.
+  std::function<bool(double& x, double& y)> m_measure;
 
   QLineEdit* Field(int id) const;
+  // "&Measure": X and Y from the total station; true when a point was measured.
+  bool OnMeasure();
+
+ protected:
+  // The key M measures as the button does; when nothing was measured it is typed as usual.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QLineEdit* m_pX = nullptr;
   QLineEdit* m_pY = nullptr;
   QLineEdit* m_pXOffset = nullptr;
   QLineEdit* m_pYOffset = nullptr;
-  QString m_shownX;
-  QString m_shownY;
 };
 
 // "Room Properties" (dialog 214): Room Name 1037, Floor Cover 1044, On Floor 1043 (hidden: room

@@ -77,6 +77,11 @@ constexpr Accelerator kAccelerators[] = {
     {'A', false, true, false, 32844},  // edit symbol
     {'I', false, true, false, 32881},  // edit stairs
     {'B', false, true, false, 33041},  // edit beam
+    {'1', true, false, false, ID_STATION_SETUP},
+    {'2', true, false, false, ID_TOOLS_MODIFYSTATION},
+    {'3', true, false, false, ID_STATION_RESECTION},
+    {'4', true, false, false, ID_INSTRUMENT_TPS_NEWSETUP_WALLRESECTION},
+    {'5', true, false, false, ID_POSITIONINSTRUMENT},
 };
 
 }  // namespace

@@ -134,6 +134,7 @@ void CKOVView::OnAddNewArbitrary() {
   CoordinateEntry entry;
   entry.x = point.x;
   entry.y = point.y;
+  entry.measure = [this](double& x, double& y) { return MeasureControlPoint(x, y); };
   if (Shell().Dialogs().EnterCoordinate(entry)) StartRoom(entry.x + entry.offsetX, entry.y + entry.offsetY, 0.0, 0);
   Shell().SetLayerSelection(ToProgram(AppSettings().m_WallLayer));
   ShowSelectionAndRepaint();
@@ -149,6 +150,7 @@ void CKOVView::OnRoomFromControlStation() {
   } else {
     ShowMessage("There is currently no active control point, defaulting to origin.");
   }
+  entry.measure = [this](double& x, double& y) { return MeasureControlPoint(x, y); };
   // The offsets belong to a typed point; a station is taken as it stands.
   if (Shell().Dialogs().EnterCoordinate(entry)) StartRoom(entry.x, entry.y, 0.0, 0);
 }

@@ -97,6 +97,25 @@ bool CKOVView::DistoSwitchedOn() {
   return station != nullptr && station->DistoFlag() != 0;
 }
 
+bool CKOVView::MeasureControlPoint(double& x, double& y) {
+  if (m_pDoc == nullptr || m_pDoc->m_stations.GetSize() < 2) {
+    ShowMessage(kTwoStationsNeeded);
+    return false;
+  }
+  double dx = 0.0;
+  double dy = 0.0;
+  double dz = 0.0;
+  if (!MeasurePoint(dx, dy, dz, 0)) return false;
+  x = dx;
+  y = dy;
+  const int at = m_pDoc->m_stations.FindByName(m_pDoc->m_strSetupStation);
+  if (at >= 0) {
+    x += m_pDoc->m_stations.GetAt(at)->m_position.x;
+    y += m_pDoc->m_stations.GetAt(at)->m_position.y;
+  }
+  return true;
+}
+
 // --- Measuring on a vertical plane -----------------------------------------------------------
 
 int CKOVView::MeasureOnPlane(const CPrecisionPoint& p1, const CPrecisionPoint& p2, CPrecisionPoint& point) {

@@ -5,11 +5,14 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "model/Station.h"
+#include "ui/BaseDialog.h"
 #include "view/KOVView.h"
 #include "view/StartRoomDialogs.h"
 
@@ -67,7 +70,7 @@ TEST_F(StartRoom, ATypedPointSnapsToTheGridAndAddsTheOffsets) {
   properties.floor = "Level 1";
   properties.floorLevel = "12.5m";
   properties.falseCeiling = "2.4";
-  shell.dialogs.ExpectCoordinate({5.0, -10.0, 1.0, 2.0}).ExpectRoomProperties(properties);
+  shell.dialogs.ExpectCoordinate({5.0, -10.0, 1.0, 2.0, {}}).ExpectRoomProperties(properties);
   prompts.Expect("The floor 'Level 1' does not exist.  Do you want to add it?", PromptResult::yes);
 
   view.OnAddNewArbitrary();
@@ -119,7 +122,7 @@ TEST_F(StartRoom, NoRoomIsMadeWhenABoxOrAQuestionSaysNo) {
     SCOPED_TRACE(c.what);
     RoomPropertiesEntry properties;
     properties.floor = c.floor;
-    shell.dialogs.ExpectCoordinate({1, 1, 0, 0}, c.coordinateOk);
+    shell.dialogs.ExpectCoordinate({1, 1, 0, 0, {}}, c.coordinateOk);
     if (c.coordinateOk) shell.dialogs.ExpectRoomProperties(properties, c.propertiesOk);
     if (c.message != nullptr) prompts.Expect(c.message, c.answer);
     view.OnAddNewArbitrary();
@@ -132,7 +135,7 @@ TEST_F(StartRoom, NoRoomIsMadeWhenABoxOrAQuestionSaysNo) {
 
 TEST_F(StartRoom, WithoutTheRoomDialogTheRoomGoesOnFloorAuto) {
   shell.settings.m_NoRoomDialog = 1;
-  shell.dialogs.ExpectCoordinate({2, 3, 0, 0});
+  shell.dialogs.ExpectCoordinate({2, 3, 0, 0, {}});
   view.OnAddNewArbitrary();
   ExpectCapturingAt(view, doc, 2.0, 3.0);
   EXPECT_EQ(doc.m_rooms.GetLast()->m_strFloor, "AUTO");
@@ -144,7 +147,7 @@ TEST_F(StartRoom, WithoutTheRoomDialogTheRoomGoesOnFloorAuto) {
 TEST_F(StartRoom, AtTheActiveStationOrAtTheOrigin) {
   shell.settings.m_NoRoomDialog = 1;
   prompts.Expect("There is currently no active control point, defaulting to origin.");
-  shell.dialogs.ExpectCoordinate({0, 0, 0, 0}, false);
+  shell.dialogs.ExpectCoordinate({0, 0, 0, 0, {}}, false);
   view.OnRoomFromControlStation();
   ASSERT_EQ(shell.dialogs.coordinateBoxes.size(), 1u);
   EXPECT_DOUBLE_EQ(shell.dialogs.coordinateBoxes[0].x, 0.0);
@@ -156,7 +159,7 @@ TEST_F(StartRoom, AtTheActiveStationOrAtTheOrigin) {
   doc.m_stations.Add(std::move(station));
   doc.m_strSetupStation = "STN1";
   // The box's offsets belong to a typed point: a station start leaves them out.
-  shell.dialogs.ExpectCoordinate({3, 4, 10, 10});
+  shell.dialogs.ExpectCoordinate({3, 4, 10, 10, {}});
   view.OnRoomFromControlStation();
   EXPECT_DOUBLE_EQ(shell.dialogs.coordinateBoxes[1].x, 3.0);
   EXPECT_DOUBLE_EQ(shell.dialogs.coordinateBoxes[1].y, 4.0);
@@ -342,20 +345,43 @@ TEST_F(StartRoom, APathStartAsksForANewFloorAndStopsWhenRefused) {
   EXPECT_EQ(shell.dialogs.roomPropertiesBoxes[0].floor, "");
 }
 
-TEST(StartRoomDialogs, TheCoordinateBoxKeepsFullPrecisionUnlessAFieldIsChanged) {
+TEST(StartRoomDialogs, TheCoordinateBoxShowsMillimetresAndKeepsFullPrecisionUnlessAValueChanges) {
   CControlPoint box;
-  box.m_dX = 1.234567;
-  box.m_dY = -7.0000004;
+  box.m_dX = 12.34567;
+  box.m_dY = -1.2345;
   box.DoDataExchange(true);
-  EXPECT_EQ(box.Field(CControlPoint::IDC_X)->text(), "1.235");
+  // Cut toward zero, not rounded.
+  EXPECT_EQ(box.Field(CControlPoint::IDC_X)->text(), "12.345");
+  EXPECT_EQ(box.Field(CControlPoint::IDC_Y)->text(), "-1.234");
   box.Field(CControlPoint::IDC_Y_OFFSET)->setText("2");
   box.DoDataExchange(false);
-  EXPECT_DOUBLE_EQ(box.m_dX, 1.234567);
-  EXPECT_DOUBLE_EQ(box.m_dY, -7.0000004);
+  EXPECT_DOUBLE_EQ(box.m_dX, 12.34567);
+  EXPECT_DOUBLE_EQ(box.m_dY, -1.2345);
   EXPECT_DOUBLE_EQ(box.m_dYOffset, 2.0);
-  box.Field(CControlPoint::IDC_X)->setText("4.5");
+  // Typing the value as shown is no change; another value is.
+  box.Field(CControlPoint::IDC_X)->setText("12.345");
+  box.Field(CControlPoint::IDC_Y)->setText("-1.235");
   box.DoDataExchange(false);
-  EXPECT_DOUBLE_EQ(box.m_dX, 4.5);
+  EXPECT_DOUBLE_EQ(box.m_dX, 12.34567);
+  EXPECT_DOUBLE_EQ(box.m_dY, -1.235);
+
+  // "&Measure" and the key M fill X and Y; when nothing is measured the key is typed.
+  int measured = 0;
+  box.m_measure = [&measured](double& x, double& y) {
+    if (++measured == 2) return false;
+    x = 101.23456;
+    y = 7.0;
+    return true;
+  };
+  box.Field(CControlPoint::IDC_X)->setText("");
+  QTest::mouseClick(FindControl(&box, CControlPoint::IDC_MEASURE), Qt::LeftButton);
+  EXPECT_EQ(box.Field(CControlPoint::IDC_X)->text(), "101.234");
+  box.Field(CControlPoint::IDC_Y)->setFocus();
+  box.Field(CControlPoint::IDC_Y)->clear();
+  QTest::keyClick(&box, Qt::Key_M);
+  EXPECT_EQ(measured, 2);
+  box.DoDataExchange(false);
+  EXPECT_DOUBLE_EQ(box.m_dX, 101.23456);
 
   CRoomProperties1Dlg properties;
   properties.m_values.roomName = "Hall";

@@ -233,6 +233,20 @@ TEST_F(Stations, CommandsThatNeedStationsSayWhatIsMissing) {
   EXPECT_EQ(view.ReadingChoice(), 1);
 }
 
+TEST_F(Stations, TheCoordinateBoxMeasuresPlanPointsFromTheAtStation) {
+  AddStation(100, 200, 50, "7");
+  doc.m_strSetupStation = "7";
+  double x = 0.0;
+  double y = 0.0;
+  prompts.Expect("At least 2 Stations are required to perform that operation");
+  EXPECT_FALSE(view.MeasureControlPoint(x, y));
+  AddStation(0, 0, 0, "8");
+  boxes.ManualReadings({Reading(90, 90, 10)});
+  ASSERT_TRUE(view.MeasureControlPoint(x, y));
+  EXPECT_NEAR(x, 110.0, 1e-9);
+  EXPECT_NEAR(y, 200.0, 1e-9);
+}
+
 TEST_F(Stations, AStationAddedFromTheAtStationIsTypedAsAnOffset) {
   AddStation(100, 200, 50, "7");
   doc.m_strSetupStation = "7";
