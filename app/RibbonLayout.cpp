@@ -78,6 +78,7 @@ constexpr int IDC_SNAPGRID = 1003;
 constexpr int IDC_KEEP_CENTER = 1237;
 
 constexpr int ID_STATION_SETUP = 32876;
+constexpr int ID_TURN_ON_3D_DISTO = 33068;
 constexpr int ID_TOOLS_MODIFYSTATION = 32882;
 constexpr int ID_STATION_RESECTION = 33012;
 constexpr int ID_INSTRUMENT_TPS_NEWSETUP_WALLRESECTION = 32926;
@@ -248,7 +249,9 @@ void AddDeviceCategory(RibbonModel& model) {
   RibbonCategory& device = model.AddCategory("Device");
   RibbonPanel& station = device.AddPanel("Total Station");
   station.AddSplitButton("Total Station Setup", ID_STATION_SETUP,
-                         {Item("Total Station Setup", ID_STATION_SETUP), Item("Edit Station", ID_TOOLS_MODIFYSTATION)});
+                         {Item("Total Station Setup", ID_STATION_SETUP), Item("Edit Station", ID_TOOLS_MODIFYSTATION),
+                          // The 3D Disto measures only once it was switched on in this run.
+                          Item("Turn On Leica 3D Disto", ID_TURN_ON_3D_DISTO)});
   station.AddSplitButton("Station Resection", ID_STATION_RESECTION,
                          {Item("Station Resection", ID_STATION_RESECTION),
                           Item("Wall Resection", ID_INSTRUMENT_TPS_NEWSETUP_WALLRESECTION),

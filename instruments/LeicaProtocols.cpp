@@ -105,11 +105,14 @@ std::string FormatFixed4(double value) {
 
 // ---- GSI ----
 
-double ParseGsiAngleWord(const std::string& word) {
-  if (word.empty()) {
+double ParseGsiAngleWord(const std::string& reply) {
+  if (reply.empty()) {
     ShowMessage(kInstrumentNotConnectedMessage);
     return kGsiAngleError;
   }
+  // An instrument set to 16-digit words marks the start of a block with '*'; the word itself
+  // is laid out as an 8-digit one, with longer digits.
+  const std::string word = reply[0] == '*' ? reply.substr(1) : reply;
   const char unit = word.size() >= 6 ? word[5] : '\0';
   if (unit == '3') {
     const std::string digits = Last(TrimRight(word), 8);

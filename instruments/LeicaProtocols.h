@@ -22,7 +22,8 @@ inline constexpr char kAngleUnitRefusedMessage[] = "Can not set Instrument Angle
 // What ParseGsiAngleWord returns for a word it cannot decode (after its message).
 inline constexpr double kGsiAngleError = 10.0;
 
-// One angle word in radians: the sixth character is the unit ('3' decimal degrees, '4' packed
+// One angle word in radians, of 8 or 16 digits (a 16-digit block's leading '*' is skipped): the
+// sixth character is the unit ('3' decimal degrees, '4' packed
 // degrees-minutes-tenths of seconds), the last eight characters the value. An empty word shows
 // the not-connected message, any other unit (or a word shorter than six characters) the
 // not-ready message; both return kGsiAngleError.

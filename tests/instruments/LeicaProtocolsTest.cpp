@@ -100,6 +100,35 @@ TEST(GsiAngles, ReadsBothAnglesFromOneRequest) {
   EXPECT_NEAR(v, Rad(45), 1e-12);
 }
 
+// Lines as an instrument writes them, from the GSI word layout: GSI-8 words, and GSI-16 words
+// whose block starts with '*'.
+TEST(GsiRecordedLines, EightAndSixteenDigitWordsDecodeAlike) {
+  struct Case {
+    std::string anglesReply;
+    std::string pointReply;
+  };
+  const Case cases[] = {
+      {"21.324+12030150 22.324+04500000 \r\n", "31..00+00012345 21.324+12030150 22.324+04500000 \r\n"},
+      {"*21.324+0000000012030150 22.324+0000000004500000 \r\n",
+       "*31..00+0000000000012345 21.324+0000000012030150 22.324+0000000004500000 \r\n"},
+      {"21.323+12050417 22.323+04500000 \r\n", "31..00+00012345 21.323+12050417 22.323+04500000 \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.anglesReply);
+    ScriptedLink angles;
+    angles.Then(c.anglesReply);
+    double hz = -1, v = -1, d = -1;
+    ASSERT_EQ(ReadGsiAngles(angles, hz, v), 1);
+    EXPECT_NEAR(hz, kStoredHz, 1e-6);
+    EXPECT_NEAR(v, Rad(45), 1e-12);
+    ScriptedLink point;
+    point.Then(c.pointReply).Then("?");
+    ASSERT_EQ(ReadGsiPoint(point, hz, v, d), 1);
+    EXPECT_NEAR(d, 12.345, 1e-9);
+    EXPECT_NEAR(hz, kStoredHz, 1e-6);
+  }
+}
+
 TEST(GsiAngles, FailsOnInstrumentErrorsAndBadWords) {
   struct Case {
     std::string reply;
