@@ -22,7 +22,6 @@ constexpr char kResectionReportFormat[] =
     "Current Distance = %-8.3lf\nCalculated Distance = %-8.3lf\n\nPosition\n\nFrom Station %s:\n"
     "X:%-8.3lf Y:%-8.3lf Z:%-8.3lf\n\nFrom Station %s:\nX:%-8.3lf Y:%-8.3lf Z:%-8.3lf\n\nMean:\n"
     "X:%-8.3lf Y:%-8.3lf Z:%-8.3lf";
-constexpr char kRoSetAtMessage[] = "RO set at";
 
 }  // namespace
 

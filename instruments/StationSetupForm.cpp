@@ -11,13 +11,7 @@
 
 namespace {
 
-constexpr double kRadiansToDegrees = 57.29577951308232;
 constexpr char kNewFwdStationText[] = "&New Fwd Station";
-constexpr char kRoSetAtMessage[] = "RO set at";
-constexpr char kAimAtStationMessage[] = "Aim instrument at station ";
-constexpr char kPressOkToMeasureMessage[] = ". Press OK or <Enter> to measure";
-constexpr char kSetS6RoMessage[] = "Set the RO  on the S6 to";
-constexpr char kTrimbleS6Type[] = "TRIMBLE S6 Series";
 
 CStation* StationNamed(const CKOVDoc& doc, const std::string& name) {
   const int index = doc.m_stations.FindByName(name);
@@ -162,25 +156,12 @@ void StationSetupForm::OnSetRo() {
   if (!m_station.SetHorizontalAngle(prompt, angle)) return;
   m_bStationsChanged = 1;
 
-  if (m_station.InstrumentType() != kTrimbleS6Type) {
+  if (m_station.InstrumentType() != kS6InstrumentType) {
     ShowMessage(kRoSetAtMessage + FormatC(" %-8.4lf", DecimalToDms(angle)));
     return;
   }
-  // The S6 takes no angle command: the surveyor turns the circle by hand and the program reads
-  // it back until it is on the bearing or the surveyor gives up.
-  for (;;) {
-    ShowMessage(kAimAtStationMessage + roName + "\n" + kSetS6RoMessage + FormatC(" %-8.4lf", DecimalToDms(angle)) +
-                "\nPress OK to check RO");
-    double hz = 500.0;
-    double v = 5000.0;
-    m_station.ReadTrimbleAngles(hz, v);
-    const double error = PointingErrorDegrees(hz * kRadiansToDegrees, angle);
-    if (error <= kPointingToleranceDegrees) return;
-    if (ShowMessage(kSetupPointingQuestion, PromptButtons::yesNo, PromptResult::yes, PromptIcon::question) !=
-        PromptResult::yes) {
-      return;
-    }
-  }
+  // The surveyor turns the S6's circle by hand; it is read back until it is on the bearing.
+  m_station.HandSetS6(angle, kAimAtStationMessage + roName + "\n");
 }
 
 void StationSetupForm::OnCheckRo() {

@@ -17,8 +17,6 @@ inline constexpr char kSameStationsMessage[] = "The AT Station and RO Station mu
 inline constexpr char kNoSetupStationMessage[] =
     "There is no set-up station: choose the AT and RO stations and set the RO first.";
 inline constexpr char kNoRoStationMessage[] = "There is no RO station: choose the RO station first.";
-inline constexpr char kSetupPointingQuestion[] =
-    "You have a pointing error of greater than 10 seconds.\nDo you wish to reset the RO";
 
 class StationSetupForm {
  public:

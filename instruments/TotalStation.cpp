@@ -24,17 +24,11 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr char kManualType[] = "MANUAL";
 constexpr char kDistoType[] = "LEICA 3D Disto";
 constexpr char kGsiType[] = "LEICA-GSI";
-constexpr char kS6Type[] = "TRIMBLE S6 Series";
+constexpr const char* kS6Type = kS6InstrumentType;
 
 // Texts of the orientation steps.
-constexpr char kRoSetAtMessage[] = "RO set at";
-constexpr char kAimAtStationMessage[] = "Aim instrument at station ";
-constexpr char kPressOkToMeasureMessage[] = ". Press OK or <Enter> to measure";
-constexpr char kSetS6RoMessage[] = "Set the RO  on the S6 to";
 constexpr char kPressOkToCheckRoMessage[] = "\nPress OK to check RO";
 constexpr char kAimSecondVertexForRoMessage[] = "Aim the instrument at the second vertex and press OK to set the RO";
-constexpr char kPointingErrorQuestion[] =
-    "You have a pointing error of greater than 10 seconds.\nDo you wish to reset the RO";
 
 // How an exchange ended. `reported` failures have told the user all there is to say (a switched
 // off 3D Disto, a port that cannot be opened), so no further message follows.
@@ -50,6 +44,26 @@ struct ExchangeContext {
 Outcome FromResult(int result) {
   return result == 1 ? Outcome::ok : Outcome::failed;
 }
+
+// A dialect's codec run over the device, seen as the link the codec speaks through.
+template <typename DeviceLink, typename Link, int (*Read)(Link&, double&, double&, double&)>
+Outcome PointExchange(ExchangeContext& c, PolarReading& r) {
+  DeviceLink link(c.device);
+  return FromResult(Read(link, r.hz, r.v, r.distance));
+}
+template <typename DeviceLink, typename Link, int (*Read)(Link&, double&, double&)>
+Outcome AngleExchange(ExchangeContext& c, PolarReading& r) {
+  DeviceLink link(c.device);
+  return FromResult(Read(link, r.hz, r.v));
+}
+template <int (*Read)(TotalStationLink&, double&, double&, double&)>
+constexpr auto kPoint = &PointExchange<DeviceTotalStationLink, TotalStationLink, Read>;
+template <int (*Read)(TotalStationLink&, double&, double&)>
+constexpr auto kAngles = &AngleExchange<DeviceTotalStationLink, TotalStationLink, Read>;
+template <int (*Read)(InstrumentReplyLink&, double&, double&, double&)>
+constexpr auto kReplyPoint = &PointExchange<DeviceInstrumentReplyLink, InstrumentReplyLink, Read>;
+template <int (*Read)(InstrumentReplyLink&, double&, double&)>
+constexpr auto kReplyAngles = &AngleExchange<DeviceInstrumentReplyLink, InstrumentReplyLink, Read>;
 
 // ---- typed-in readings ----
 
@@ -73,14 +87,6 @@ Outcome ManualAngles(ExchangeContext& c, PolarReading& r) {
 
 // ---- Leica ----
 
-Outcome GsiPoint(ExchangeContext& c, PolarReading& r) {
-  DeviceTotalStationLink link(c.device);
-  return FromResult(ReadGsiPoint(link, r.hz, r.v, r.distance));
-}
-Outcome GsiAngles(ExchangeContext& c, PolarReading& r) {
-  DeviceTotalStationLink link(c.device);
-  return FromResult(ReadGsiAngles(link, r.hz, r.v));
-}
 // The plan-point read of GSI corrects V for the offset itself; a port that cannot be opened
 // drops the point silently.
 Outcome GsiMeasure(ExchangeContext& c, PolarReading& r) {
@@ -94,14 +100,6 @@ Outcome GsiMeasure(ExchangeContext& c, PolarReading& r) {
       break;
   }
   return Outcome::failed;
-}
-Outcome GeoComPoint(ExchangeContext& c, PolarReading& r) {
-  DeviceTotalStationLink link(c.device);
-  return FromResult(ReadGeoComPoint(link, r.hz, r.v, r.distance));
-}
-Outcome GeoComAngles(ExchangeContext& c, PolarReading& r) {
-  DeviceTotalStationLink link(c.device);
-  return FromResult(ReadGeoComAngles(link, r.hz, r.v));
 }
 Outcome DistoPoint(ExchangeContext& c, PolarReading& r) {
   if (!c.distoFlag) {
@@ -118,52 +116,6 @@ Outcome DistoAngles(ExchangeContext& c, PolarReading& r) {
   return DistoPoint(c, r);
 }
 
-// ---- Topcon, Sokkia ----
-
-Outcome TopconPoint(ExchangeContext& c, PolarReading& r) {
-  DeviceInstrumentReplyLink link(c.device);
-  return FromResult(ReadTopconPoint(link, r.hz, r.v, r.distance));
-}
-Outcome TopconAngles(ExchangeContext& c, PolarReading& r) {
-  DeviceInstrumentReplyLink link(c.device);
-  return FromResult(ReadTopconAngles(link, r.hz, r.v));
-}
-Outcome SokkiaPoint(ExchangeContext& c, PolarReading& r) {
-  DeviceInstrumentReplyLink link(c.device);
-  return FromResult(ReadSokkiaPoint(link, r.hz, r.v, r.distance));
-}
-Outcome SokkiaAngles(ExchangeContext& c, PolarReading& r) {
-  DeviceInstrumentReplyLink link(c.device);
-  return FromResult(ReadSokkiaAngles(link, r.hz, r.v));
-}
-
-// ---- Trimble, Nikon ----
-
-Outcome TrimblePoint(ExchangeContext& c, PolarReading& r) {
-  DeviceTotalStationLink link(c.device);
-  return FromResult(ReadTrimblePoint(link, r.hz, r.v, r.distance));
-}
-Outcome TrimbleAngles(ExchangeContext& c, PolarReading& r) {
-  DeviceTotalStationLink link(c.device);
-  return FromResult(ReadTrimbleAngles(link, r.hz, r.v));
-}
-Outcome Ts300Point(ExchangeContext& c, PolarReading& r) {
-  DeviceTotalStationLink link(c.device);
-  return FromResult(ReadTs300Point(link, r.hz, r.v, r.distance));
-}
-Outcome Ts300Angles(ExchangeContext& c, PolarReading& r) {
-  DeviceTotalStationLink link(c.device);
-  return FromResult(ReadTs300Angles(link, r.hz, r.v));
-}
-Outcome NikonPoint(ExchangeContext& c, PolarReading& r) {
-  DeviceTotalStationLink link(c.device);
-  return FromResult(ReadNikonPoint(link, r.hz, r.v, r.distance));
-}
-Outcome NikonAngles(ExchangeContext& c, PolarReading& r) {
-  DeviceTotalStationLink link(c.device);
-  return FromResult(ReadNikonAngles(link, r.hz, r.v));
-}
-
 using ReadFn = Outcome (*)(ExchangeContext&, PolarReading&);
 
 struct Dialect {
@@ -178,15 +130,15 @@ struct Dialect {
 // is refused, so that no reading of zeros ever passes for a measurement.
 constexpr Dialect kDialects[] = {
     {kManualType, ManualPoint, ManualAngles, nullptr, false},
-    {kGsiType, GsiPoint, GsiAngles, GsiMeasure, true},
-    {"LEICA 1200 Series", GeoComPoint, GeoComAngles, nullptr, true},
+    {kGsiType, kPoint<ReadGsiPoint>, kAngles<ReadGsiAngles>, GsiMeasure, true},
+    {"LEICA 1200 Series", kPoint<ReadGeoComPoint>, kAngles<ReadGeoComAngles>, nullptr, true},
     {kDistoType, DistoPoint, DistoAngles, nullptr, true},
-    {"TOPCON", TopconPoint, TopconAngles, nullptr, true},
-    {"SOKKIA", SokkiaPoint, SokkiaAngles, nullptr, true},
-    {"TRIMBLE 5600 Series", TrimblePoint, TrimbleAngles, nullptr, true},
-    {kS6Type, TrimblePoint, TrimbleAngles, nullptr, true},
-    {"TRIMBLE TS300 Series", Ts300Point, Ts300Angles, nullptr, true},
-    {"NIKON", NikonPoint, NikonAngles, nullptr, true},
+    {"TOPCON", kReplyPoint<ReadTopconPoint>, kReplyAngles<ReadTopconAngles>, nullptr, true},
+    {"SOKKIA", kReplyPoint<ReadSokkiaPoint>, kReplyAngles<ReadSokkiaAngles>, nullptr, true},
+    {"TRIMBLE 5600 Series", kPoint<ReadTrimblePoint>, kAngles<ReadTrimbleAngles>, nullptr, true},
+    {kS6Type, kPoint<ReadTrimblePoint>, kAngles<ReadTrimbleAngles>, nullptr, true},
+    {"TRIMBLE TS300 Series", kPoint<ReadTs300Point>, kAngles<ReadTs300Angles>, nullptr, true},
+    {"NIKON", kPoint<ReadNikonPoint>, kAngles<ReadNikonAngles>, nullptr, true},
 };
 
 const Dialect* FindDialect(const std::string& type) {
@@ -344,8 +296,8 @@ int TotalStation::SetHorizontalAngle(const std::string& prompt, double& bearing)
   return SendHorizontalAngle(link, device->m_strInstrumentType, result.degrees, prompt, m_distoFlag);
 }
 
-void TotalStation::HandSetS6(double bearingDegrees) {
-  const std::string request = std::string(kSetS6RoMessage) + PackedText(bearingDegrees) + kPressOkToCheckRoMessage;
+void TotalStation::HandSetS6(double bearingDegrees, const std::string& before) {
+  const std::string request = before + kSetS6RoMessage + PackedText(bearingDegrees) + kPressOkToCheckRoMessage;
   for (;;) {
     ShowMessage(request);
     // A read that fails leaves the preset far outside any circle reading: it counts as off.

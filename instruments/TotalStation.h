@@ -24,6 +24,15 @@ inline constexpr char kInstrumentTypeNotSupportedMessage[] =
 inline constexpr char kNoBearingMessage[] =
     "The AT and RO stations are at the same position.\nThere is no bearing to set the RO on.";
 
+// Texts of orienting the instrument, shared by the station tools.
+inline constexpr char kS6InstrumentType[] = "TRIMBLE S6 Series";
+inline constexpr char kRoSetAtMessage[] = "RO set at";
+inline constexpr char kAimAtStationMessage[] = "Aim instrument at station ";
+inline constexpr char kPressOkToMeasureMessage[] = ". Press OK or <Enter> to measure";
+inline constexpr char kSetS6RoMessage[] = "Set the RO  on the S6 to";
+inline constexpr char kPointingErrorQuestion[] =
+    "You have a pointing error of greater than 10 seconds.\nDo you wish to reset the RO";
+
 class TotalStation : public InstrumentService {
  public:
   struct Hooks {
@@ -78,6 +87,11 @@ class TotalStation : public InstrumentService {
 
   void PointInstrumentAt(double horizontal, double vertical) override { PointAt(horizontal, vertical); }
 
+  // A "TRIMBLE S6 Series" takes no angle command: the surveyor turns its circle to the bearing by
+  // hand (asked with `before` and the packed bearing) and it is read back until it is within
+  // about 10 seconds or the surveyor gives up.
+  void HandSetS6(double bearingDegrees, const std::string& before = {});
+
   // The success signals of the measuring tools: a tone, or the system's information sound.
   void Beep(int frequency, int ms) const {
     if (m_hooks.beep) m_hooks.beep(frequency, ms);
@@ -94,7 +108,6 @@ class TotalStation : public InstrumentService {
   IDeviceConnnect* Device(bool report) const;
   // The hand-set orientation of a "TRIMBLE S6 Series": asks until the circle reads the bearing
   // or the surveyor gives up.
-  void HandSetS6(double bearingDegrees);
 
   Hooks m_hooks;
   // Set by a successful "Turn On"; kept for the whole run.

@@ -519,6 +519,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // instrument's angles alone; 1 with the point.
   int MeasurePointOnPlane(CPrecisionPoint& point);
   int MeasureSymbolPointOnPlane(CPrecisionPoint& point);
+  // A measured point in plan: relative to the instrument, plus the AT station's position when it
+  // exists (and its instrument height, when asked); false when nothing was measured.
+  bool MeasureFromSetupStation(CPrecisionPoint& point, bool withInstrumentHeight);
   // The "Coordinate" box's measurement: a plan point (the AT station's position added when it
   // exists); false, reported, with fewer than 2 stations or when nothing was measured.
   bool MeasureControlPoint(double& x, double& y);

@@ -480,18 +480,8 @@ bool CKOVView::OnKeyDown_WallLetters(int key) {
         ShowMessage(StringTableText(217));
         return true;
       }
-      double x = 0.0;
-      double y = 0.0;
-      double z = 0.0;
-      if (!MeasurePoint(x, y, z, 0)) return true;
-      CPrecisionPoint measured(x, y, z);
-      const int at = m_pDoc->m_stations.FindByName(m_pDoc->m_strSetupStation);
-      if (at >= 0) {
-        const CPrecisionPoint& station = m_pDoc->m_stations.GetAt(at)->m_position;
-        measured.x += station.x;
-        measured.y += station.y;
-        measured.z += station.z;
-      }
+      CPrecisionPoint measured;
+      if (!MeasureFromSetupStation(measured, false)) return true;
       if (region == nullptr) return true;
       if (key == 'Q') {
         CloseRoomOnVertex(nullptr, measured, step == kStepPlaceWallsBefore ? 0 : 1);

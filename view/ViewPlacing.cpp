@@ -466,20 +466,8 @@ bool CKOVView::OnKeyDown_SymbolPane(int key) {
       ShowMessage(kNeedStation);
       return true;
     }
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
-    if (!MeasurePoint(x, y, z, 0)) return true;
-    CPrecisionPoint point(x, y, z);
-    const int at = m_pDoc->m_stations.FindByName(m_pDoc->m_strSetupStation);
-    if (at >= 0) {
-      // The instrument stands its height above the station mark.
-      const CStation* station = m_pDoc->m_stations.GetAt(at);
-      point.x += station->m_position.x;
-      point.y += station->m_position.y;
-      point.z += station->m_position.z + station->m_dHeight;
-    }
-    FreehandPlacement(point, true);
+    CPrecisionPoint point;
+    if (MeasureFromSetupStation(point, true)) FreehandPlacement(point, true);
     return true;
   }
   return OnKeyDown_SelectItemWall(key);

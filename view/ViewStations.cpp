@@ -97,22 +97,31 @@ bool CKOVView::DistoSwitchedOn() {
   return station != nullptr && station->DistoFlag() != 0;
 }
 
+bool CKOVView::MeasureFromSetupStation(CPrecisionPoint& point, bool withInstrumentHeight) {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+  if (m_pDoc == nullptr || !MeasurePoint(x, y, z, 0)) return false;
+  point = CPrecisionPoint(x, y, z);
+  const int at = m_pDoc->m_stations.FindByName(m_pDoc->m_strSetupStation);
+  if (at >= 0) {
+    const CStation& station = *m_pDoc->m_stations.GetAt(at);
+    point.x += station.m_position.x;
+    point.y += station.m_position.y;
+    point.z += station.m_position.z + (withInstrumentHeight ? station.m_dHeight : 0.0);
+  }
+  return true;
+}
+
 bool CKOVView::MeasureControlPoint(double& x, double& y) {
   if (m_pDoc == nullptr || m_pDoc->m_stations.GetSize() < 2) {
     ShowMessage(kTwoStationsNeeded);
     return false;
   }
-  double dx = 0.0;
-  double dy = 0.0;
-  double dz = 0.0;
-  if (!MeasurePoint(dx, dy, dz, 0)) return false;
-  x = dx;
-  y = dy;
-  const int at = m_pDoc->m_stations.FindByName(m_pDoc->m_strSetupStation);
-  if (at >= 0) {
-    x += m_pDoc->m_stations.GetAt(at)->m_position.x;
-    y += m_pDoc->m_stations.GetAt(at)->m_position.y;
-  }
+  CPrecisionPoint point;
+  if (!MeasureFromSetupStation(point, false)) return false;
+  x = point.x;
+  y = point.y;
   return true;
 }
 

@@ -9,23 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "instruments/dialogs/FocusEditCtrl.h"
+#include "instruments/dialogs/StationDialogWidgets.h"
 #include "platform/gui/ProgramText.h"
 #include "ui/BaseDialog.h"
 
-namespace {
-
-bool MeterSendsReadings(int meterType) {
-  return meterType >= 2 && meterType <= 4;
-}
-
-}  // namespace
-
 QLineEdit* CNewStationDlg::AddField(int id, bool readOnly) {
-  auto* field = new QLineEdit(this);
-  field->setReadOnly(readOnly);
-  SetControlId(field, id);
-  return field;
+  return MakeEdit(this, id, readOnly);
 }
 
 CNewStationDlg::CNewStationDlg(QWidget* parent, CKOVDoc& doc, TotalStation& station, StationDialogs& dialogs,
@@ -35,15 +24,7 @@ CNewStationDlg::CNewStationDlg(QWidget* parent, CKOVDoc& doc, TotalStation& stat
   m_pX = AddField(NewStationForm::IDC_X, false);
   m_pY = AddField(NewStationForm::IDC_Y, false);
   m_pZ = AddField(NewStationForm::IDC_Z, false);
-  if (MeterSendsReadings(meterType)) {
-    auto* height = new CFocusEditCtrl(this);
-    height->m_bZeroKey = 1;
-    height->m_bAdvance = 0;
-    m_pHeight = height;
-  } else {
-    m_pHeight = new QLineEdit(this);
-  }
-  SetControlId(m_pHeight, NewStationForm::IDC_HEIGHT);
+  m_pHeight = MakeHeightEdit(this, NewStationForm::IDC_HEIGHT, meterType);
   m_pStnRo = AddField(NewStationForm::IDC_STN_RO, true);
   m_pStnNew = AddField(NewStationForm::IDC_STN_NEW, true);
   m_pFaceLeftRo = AddField(NewStationForm::IDC_FL_RO, true);
@@ -56,12 +37,7 @@ CNewStationDlg::CNewStationDlg(QWidget* parent, CKOVDoc& doc, TotalStation& stat
   m_pZDiff = AddField(NewStationForm::IDC_Z_DIFF, true);
   m_pReadings = AddField(NewStationForm::IDC_READINGS, true);
 
-  auto makeButton = [this](const QString& text, int id) {
-    auto* button = new QPushButton(text, this);
-    SetControlId(button, id);
-    button->setAutoDefault(false);
-    return button;
-  };
+  auto makeButton = [this](const QString& text, int id) { return MakeButton(this, id, text); };
   m_pSingleMeasure = makeButton(tr("Single Measure"), NewStationForm::IDC_SINGLE_MEASURE);
   m_pSetStation = makeButton(tr("&Set Station"), NewStationForm::IDC_SET_STATION);
   m_pSetStation->setDefault(true);

@@ -12,33 +12,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "instruments/dialogs/FocusEditCtrl.h"
+#include "instruments/dialogs/StationDialogWidgets.h"
 #include "platform/gui/ProgramText.h"
 #include "ui/BaseDialog.h"
 #include "ui/Units.h"
 
 namespace {
-
-// Meters of these types send their readings by themselves, so a height can be taken straight
-// into the focused field.
-bool MeterSendsReadings(int meterType) {
-  return meterType >= 2 && meterType <= 4;
-}
-
-QLineEdit* MakeHeightField(QWidget* parent, int meterType) {
-  if (!MeterSendsReadings(meterType)) return new QLineEdit(parent);
-  auto* field = new CFocusEditCtrl(parent);
-  field->m_bZeroKey = 1;
-  field->m_bAdvance = 0;
-  return field;
-}
-
-QLineEdit* MakeReadOnly(QWidget* parent, int id) {
-  auto* field = new QLineEdit(parent);
-  field->setReadOnly(true);
-  SetControlId(field, id);
-  return field;
-}
 
 QString HeightText(double value) {
   return QString::number(value, 'g', 15);
@@ -57,11 +36,10 @@ CStationSetupDlg::CStationSetupDlg(QWidget* parent, CKOVDoc& doc, TotalStation& 
   SetControlId(m_pAtList, StationSetupForm::IDC_AT_STATION);
   m_pNewStation = new QPushButton(atGroup);
   SetControlId(m_pNewStation, StationSetupForm::IDC_NEW_STATION);
-  m_pAtX = MakeReadOnly(atGroup, StationSetupForm::IDC_AT_X);
-  m_pAtY = MakeReadOnly(atGroup, StationSetupForm::IDC_AT_Y);
-  m_pAtZ = MakeReadOnly(atGroup, StationSetupForm::IDC_AT_Z);
-  m_pInstHeight = MakeHeightField(atGroup, meterType);
-  SetControlId(m_pInstHeight, StationSetupForm::IDC_INST_HEIGHT);
+  m_pAtX = MakeEdit(atGroup, StationSetupForm::IDC_AT_X, true);
+  m_pAtY = MakeEdit(atGroup, StationSetupForm::IDC_AT_Y, true);
+  m_pAtZ = MakeEdit(atGroup, StationSetupForm::IDC_AT_Z, true);
+  m_pInstHeight = MakeHeightEdit(atGroup, StationSetupForm::IDC_INST_HEIGHT, meterType);
   auto* atLabel = new QLabel(tr("&AT Station"), atGroup);
   atLabel->setBuddy(m_pAtList);
   auto* instLabel = new QLabel(tr("&Inst Ht"), atGroup);
@@ -84,11 +62,10 @@ CStationSetupDlg::CStationSetupDlg(QWidget* parent, CKOVDoc& doc, TotalStation& 
   SetControlId(m_pRoList, StationSetupForm::IDC_RO_STATION);
   m_pNewStationRo = new QPushButton(tr("&New Station"), roGroup);
   SetControlId(m_pNewStationRo, StationSetupForm::IDC_NEW_STATION_RO);
-  m_pRoX = MakeReadOnly(roGroup, StationSetupForm::IDC_RO_X);
-  m_pRoY = MakeReadOnly(roGroup, StationSetupForm::IDC_RO_Y);
-  m_pRoZ = MakeReadOnly(roGroup, StationSetupForm::IDC_RO_Z);
-  m_pTargetHeight = MakeHeightField(roGroup, meterType);
-  SetControlId(m_pTargetHeight, StationSetupForm::IDC_TARGET_HEIGHT);
+  m_pRoX = MakeEdit(roGroup, StationSetupForm::IDC_RO_X, true);
+  m_pRoY = MakeEdit(roGroup, StationSetupForm::IDC_RO_Y, true);
+  m_pRoZ = MakeEdit(roGroup, StationSetupForm::IDC_RO_Z, true);
+  m_pTargetHeight = MakeHeightEdit(roGroup, StationSetupForm::IDC_TARGET_HEIGHT, meterType);
   auto* roLabel = new QLabel(tr("&RO Station"), roGroup);
   roLabel->setBuddy(m_pRoList);
   auto* targetLabel = new QLabel(tr("&Target Ht"), roGroup);

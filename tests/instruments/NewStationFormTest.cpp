@@ -11,6 +11,7 @@
 #include "ScriptedPrompts.h"
 #include "ScriptedStationDevice.h"
 #include "ScriptedStationDialogs.h"
+#include "StationFixture.h"
 #include "instruments/NewStationForm.h"
 #include "instruments/TotalStation.h"
 #include "model/KOVDoc.h"
@@ -22,20 +23,8 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kRad = kPi / 180.0;
 constexpr double kFourSeconds = 4.0 / 3600.0;
 
-class NewStationFormTest : public ::testing::Test {
+class NewStationFormTest : public StationFixture {
  protected:
-  NewStationFormTest() : station(Hooks()) {}
-
-  TotalStation::Hooks Hooks() {
-    TotalStation::Hooks hooks;
-    hooks.device = [this]() -> IDeviceConnnect* { return &device; };
-    hooks.document = [this]() -> CKOVDoc* { return &doc; };
-    hooks.dialogs = &dialogs;
-    return hooks;
-  }
-  void AddStation(const std::string& name, double x, double y, double z = 0.0, double height = 0.0) {
-    doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(x, y, z), name, height));
-  }
   // Station 1 at the origin (instrument 1.5 over it), oriented on station 2 due east.
   void SetUpOnTwoStations() {
     AddStation("1", 0.0, 0.0, 10.0, 1.5);
@@ -55,12 +44,6 @@ class NewStationFormTest : public ::testing::Test {
   void ExpectObservationPrompts() {
     prompts.Expect(kSightRoMessage).Expect(kSightNewMessage).Expect(kTransitMessage).Expect(kSightRoMessage);
   }
-
-  CKOVDoc doc;
-  ScriptedStationDevice device{"MANUAL"};
-  ScriptedStationDialogs dialogs;
-  ScriptedPrompts prompts;
-  TotalStation station;
 };
 
 TEST_F(NewStationFormTest, FirstStationIsTypedIn) {

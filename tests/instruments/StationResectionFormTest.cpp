@@ -11,6 +11,7 @@
 #include "ScriptedPrompts.h"
 #include "ScriptedStationDevice.h"
 #include "ScriptedStationDialogs.h"
+#include "StationFixture.h"
 #include "instruments/StationResectionForm.h"
 #include "instruments/TotalStation.h"
 #include "model/KOVDoc.h"
@@ -28,22 +29,12 @@ ManualReading Sight(double hz, double v, double distance) {
 }
 const ManualReading kSendError = Sight(0.0, 90.0, -1.0);
 
-class StationResectionFormTest : public ::testing::Test {
+class StationResectionFormTest : public StationFixture {
  protected:
-  StationResectionFormTest() : station(Hooks()), form(doc, station, dialogs) {
+  StationResectionFormTest() : form(doc, station, dialogs) {
     // The instrument stands at the origin; station 1 lies due north, station 2 due east.
     AddStation("1", 0.0, 10.0, 2.0);
     AddStation("2", 10.0, 0.0, 2.0);
-  }
-  TotalStation::Hooks Hooks() {
-    TotalStation::Hooks hooks;
-    hooks.device = [this]() -> IDeviceConnnect* { return &device; };
-    hooks.document = [this]() -> CKOVDoc* { return &doc; };
-    hooks.dialogs = &dialogs;
-    return hooks;
-  }
-  void AddStation(const std::string& name, double x, double y, double z) {
-    doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(x, y, z), name, 0.0));
   }
   void MeasureBoth(ManualReading left, ManualReading right) {
     dialogs.ManualReadings({left, right});
@@ -51,11 +42,6 @@ class StationResectionFormTest : public ::testing::Test {
     form.OnMeasureSecond();
   }
 
-  CKOVDoc doc;
-  ScriptedStationDevice device{"MANUAL"};
-  ScriptedStationDialogs dialogs;
-  ScriptedPrompts prompts;
-  TotalStation station;
   StationResectionForm form;
 };
 

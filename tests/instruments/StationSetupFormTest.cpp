@@ -11,6 +11,7 @@
 #include "ScriptedPrompts.h"
 #include "ScriptedStationDevice.h"
 #include "ScriptedStationDialogs.h"
+#include "StationFixture.h"
 #include "instruments/StationSetupForm.h"
 #include "instruments/TotalStation.h"
 #include "model/KOVDoc.h"
@@ -20,20 +21,8 @@ namespace {
 
 constexpr double kRad = 3.141592653589793 / 180.0;
 
-class StationSetupFormTest : public ::testing::Test {
+class StationSetupFormTest : public StationFixture {
  protected:
-  StationSetupFormTest() : station(Hooks()) {}
-
-  TotalStation::Hooks Hooks() {
-    TotalStation::Hooks hooks;
-    hooks.device = [this]() -> IDeviceConnnect* { return &device; };
-    hooks.document = [this]() -> CKOVDoc* { return &doc; };
-    hooks.dialogs = &dialogs;
-    return hooks;
-  }
-  void AddStation(const std::string& name, double x, double y, double z = 0.0, double height = 0.0) {
-    doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(x, y, z), name, height));
-  }
   // The scripted new-station box appends the station it is given.
   void NewStationAppends(const std::string& name, double x, double y, std::string* caption = nullptr) {
     dialogs.newStation = [this, name, x, y, caption](CKOVDoc& d, const std::string& c) {
@@ -45,12 +34,6 @@ class StationSetupFormTest : public ::testing::Test {
   double HeightOf(const std::string& name) const {
     return doc.m_stations.GetAt(doc.m_stations.FindByName(name))->m_dHeight;
   }
-
-  CKOVDoc doc;
-  ScriptedStationDevice device{"MANUAL"};
-  ScriptedStationDialogs dialogs;
-  ScriptedPrompts prompts;
-  TotalStation station;
 };
 
 TEST_F(StationSetupFormTest, ButtonsFollowTheNumberOfStations) {

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 #include "FakeViewHost.h"
 #include "FakeViewShell.h"
@@ -55,6 +56,11 @@ class CaptureScenario : public ::testing::Test {
     } else {
       QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, QString());
       QCoreApplication::sendEvent(&view, &press);
+      // The application takes the modifiers of the last key pressed as held; a bare key pressed
+      // elsewhere lets go of them, so that a posted key does not come with Ctrl.
+      QWidget elsewhere;
+      QKeyEvent letGo(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString());
+      QCoreApplication::sendEvent(&elsewhere, &letGo);
     }
   }
 

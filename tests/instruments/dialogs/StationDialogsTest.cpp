@@ -18,6 +18,7 @@
 #include "ScriptedPrompts.h"
 #include "ScriptedStationDevice.h"
 #include "ScriptedStationDialogs.h"
+#include "StationFixture.h"
 #include "instruments/TotalStation.h"
 #include "instruments/dialogs/ModifyStationDlg.h"
 #include "instruments/dialogs/StationNameDlg.h"
@@ -66,28 +67,12 @@ ManualReading Sight(double hz, double distance) {
   return r;
 }
 
-class StationDialogsTest : public ::testing::Test {
+class StationDialogsTest : public StationFixture {
  protected:
-  StationDialogsTest() : station(Hooks()) {
+  StationDialogsTest() {
     AddStation("1", 0.0, 10.0);
     AddStation("2", 10.0, 0.0);
   }
-  TotalStation::Hooks Hooks() {
-    TotalStation::Hooks hooks;
-    hooks.device = [this]() -> IDeviceConnnect* { return &device; };
-    hooks.document = [this]() -> CKOVDoc* { return &doc; };
-    hooks.dialogs = &dialogs;
-    return hooks;
-  }
-  void AddStation(const std::string& name, double x, double y) {
-    doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(x, y, 0.0), name, 0.0));
-  }
-
-  CKOVDoc doc;
-  ScriptedStationDevice device{"MANUAL"};
-  ScriptedStationDialogs dialogs;
-  ScriptedPrompts prompts;
-  TotalStation station;
 };
 
 TEST_F(StationDialogsTest, ResectionMeasuresBothSidesThenMakesTheStation) {

@@ -15,6 +15,7 @@
 #include "ScriptedPrompts.h"
 #include "ScriptedStationDevice.h"
 #include "ScriptedStationDialogs.h"
+#include "StationFixture.h"
 #include "instruments/TotalStation.h"
 #include "instruments/dialogs/NewStationDlg.h"
 #include "instruments/dialogs/StationSetupDlg.h"
@@ -24,17 +25,8 @@
 
 namespace {
 
-class StationWindows : public ::testing::Test {
+class StationWindows : public StationFixture {
  protected:
-  StationWindows() : station(Hooks()) {}
-
-  TotalStation::Hooks Hooks() {
-    TotalStation::Hooks hooks;
-    hooks.device = [this]() -> IDeviceConnnect* { return &device; };
-    hooks.document = [this]() -> CKOVDoc* { return &doc; };
-    hooks.dialogs = &dialogs;
-    return hooks;
-  }
   // Runs the actions on the modal window once it is open.
   template <typename Dialog>
   static void WhenOpen(const std::function<void(Dialog*)>& actions) {
@@ -55,12 +47,6 @@ class StationWindows : public ::testing::Test {
     field->clear();
     QTest::keyClicks(field, text);
   }
-
-  CKOVDoc doc;
-  ScriptedStationDevice device{"MANUAL"};
-  ScriptedStationDialogs dialogs;
-  ScriptedPrompts prompts;
-  TotalStation station;
 };
 
 TEST_F(StationWindows, SetupCreatesTheFirstStationThroughTheNewStationBox) {
