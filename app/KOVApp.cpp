@@ -16,6 +16,7 @@
 #include "instruments/TotalStation.h"
 #include "instruments/dialogs/DistoWait.h"
 #include "instruments/dialogs/QtStationDialogs.h"
+#include "library/RoomAttributeValues.h"
 #include "model/KOVDoc.h"
 #include "model/Services.h"
 #include "platform/core/Clipboard.h"
@@ -68,6 +69,8 @@ CKOVApp::~CKOVApp() {
   m_pStationDialogs.reset();
   m_pTotalStation.reset();
   m_pDoc.reset();
+  if (GetAttributeService() == m_pAttributes.get()) SetAttributeService(nullptr);
+  m_pAttributes.reset();
   if (m_pPrompts && GetPromptService() == m_pPrompts.get()) SetPromptService(nullptr);
   if (m_pBatchPrompts && GetPromptService() == m_pBatchPrompts.get()) SetPromptService(nullptr);
   SetClipboard(nullptr);
@@ -195,6 +198,8 @@ bool CKOVApp::InitInstance(const QStringList& arguments) {
   s.Sync();
 
   m_pDoc = std::make_unique<CKOVDoc>();
+  m_pAttributes = std::make_unique<RoomAttributeValues>();
+  SetAttributeService(m_pAttributes.get());
   TotalStation::Hooks hooks;
   hooks.device = [this] { return m_pInstrument.get(); };
   hooks.document = [this] { return m_pDoc.get(); };

@@ -21,6 +21,7 @@ class QtClipboard;
 class SingleInstanceLock;
 class TotalStation;
 class QtStationDialogs;
+class RoomAttributeValues;
 
 class CKOVApp : public QObject, public ApplicationSettings {
   Q_OBJECT
@@ -76,6 +77,8 @@ class CKOVApp : public QObject, public ApplicationSettings {
 
  private:
   std::unique_ptr<CKOVDoc> m_pDoc;
+  // Brings the rooms' automatic attribute values up to date before every save and export.
+  std::unique_ptr<RoomAttributeValues> m_pAttributes;
   // Made before the frame and deleted after it: the view measures through it to the end.
   std::unique_ptr<TotalStation> m_pTotalStation;
   std::unique_ptr<QtStationDialogs> m_pStationDialogs;

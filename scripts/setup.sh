@@ -10,6 +10,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   locales xvfb
+  # Readers and a writer of DXF from outside the project: the exports are checked against them.
+  python3-ezdxf gdal-bin libdxflib-dev
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QWheelEvent>
 
+#include "model/Services.h"
 #include "platform/core/Archive.h"
 #include "platform/core/FileIO.h"
 #include "platform/core/Prompt.h"
@@ -212,7 +213,11 @@ void CKOVView::ResetView() {
         m_pDoc->DeleteAllContent();
         m_pDoc->m_symbols.DeleteAllElements();
         loaded = m_pDoc->LoadTemplate(ar);
-        if (loaded) ar.Close();
+        if (loaded) {
+          ar.Close();
+          // The template's rooms carry the values of the drawing they were saved in.
+          if (AttributeService* attributes = GetAttributeService()) attributes->FillRoomDataFields(*m_pDoc);
+        }
       } catch (const std::exception& e) {
         ShowMessage(std::string("The template file could not be read:\n") + e.what());
       }

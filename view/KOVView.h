@@ -129,6 +129,7 @@ inline constexpr int ID_INSTRUMENT_TPS_NEWSETUP_WALLRESECTION = 32926;
 inline constexpr int ID_TPS_INTERSECT = 32946;
 inline constexpr int ID_STATION_ADD_AT_CURSOR = 33001;
 inline constexpr int ID_STATION_RESECTION = 33012;
+inline constexpr int ID_EXPORTDXF = 32825;
 inline constexpr int ID_ZOOMTOPATH = 33079;
 inline constexpr int ID_CHK_VRTULPORT = 33380;
 inline constexpr int IDC_SNAPGRID = 1003;
@@ -525,6 +526,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // The "Coordinate" box's measurement: a plan point (the AT station's position added when it
   // exists); false, reported, with fewer than 2 stations or when nothing was measured.
   bool MeasureControlPoint(double& x, double& y);
+  // The DXF drawing of the File menu's "&Export Data" (ViewExport.cpp).
+  void OnExportGenericDxf();
+  void DefineExportCommands(CommandRegistry& commands);
   // The control-station files of the File menu.
   void OnImportControlFile();
   void OnExportControlFile(int withHeight);

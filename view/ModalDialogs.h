@@ -82,6 +82,9 @@ struct TransformDetailEntry {
   int flag = 1;
 };
 
+struct DxfExportSettings;
+class CKOVDoc;
+
 class ModalDialogs {
  public:
   virtual ~ModalDialogs() = default;
@@ -112,4 +115,7 @@ class ModalDialogs {
   virtual void ShowFloors();
   // The "Symbol Manager", modal.
   virtual void ShowSymbolManager();
+  // The "Export DXF Settings" box over the drawing; true after OK with what the writer is told.
+  // Without an override the box opens with no parent window.
+  virtual bool DxfExportSettingsBox(CKOVDoc& doc, DxfExportSettings& settings);
 };

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/dialogs/FullDxfDialog.h"
 #include "platform/gui/ProgramText.h"
 #include "view/ModalDialogs.h"
 
@@ -131,3 +132,7 @@ bool ModalDialogs::TransformationDetails(TransformDetailEntry& entry) {
 void ModalDialogs::ShowFloors() {}
 
 void ModalDialogs::ShowSymbolManager() {}
+
+bool ModalDialogs::DxfExportSettingsBox(CKOVDoc& doc, DxfExportSettings& settings) {
+  return RunDxfExportSettings(nullptr, doc, settings);
+}

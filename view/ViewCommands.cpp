@@ -64,6 +64,7 @@ void CKOVView::DefineCommands(CommandRegistry& commands) {
   DefinePlacingCommands(commands);
   DefineTransformCommands(commands);
   DefineStationCommands(commands);
+  DefineExportCommands(commands);
 
   // The keys work wherever the main window is active, before the view's own key handling.
   for (int id : {ID_ZOOMTOFIT, ID_VIEW_ZOOMTOFIRROOM, ID_VIEW_ZOOMTOFITWALL, ID_ZOOMTOPATH, ID_QUERY_DISTANCE_WALLWALL})

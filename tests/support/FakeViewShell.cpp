@@ -183,3 +183,17 @@ void ScriptedModalDialogs::ShowFloors() {
 void ScriptedModalDialogs::ShowSymbolManager() {
   Next("symbol manager");
 }
+
+ScriptedModalDialogs& ScriptedModalDialogs::ExpectDxfSettings(const DxfExportSettings& answer, bool ok) {
+  m_expected.push_back({"DXF settings", 0.0, {}, ok});
+  m_dxfSettings.push_back(answer);
+  return *this;
+}
+
+bool ScriptedModalDialogs::DxfExportSettingsBox(CKOVDoc&, DxfExportSettings& settings) {
+  const Expected e = Next("DXF settings");
+  if (e.kind != "DXF settings" || m_dxfSettings.empty()) return false;
+  if (e.ok) settings = m_dxfSettings.front();
+  m_dxfSettings.pop_front();
+  return e.ok;
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/DxfSettings.h"
 #include "platform/gui/CommandRegistry.h"
 #include "view/LaserMeterLink.h"
 #include "view/ModalDialogs.h"
@@ -74,6 +75,9 @@ class ScriptedModalDialogs : public ModalDialogs {
   bool TransformationDetails(TransformDetailEntry& entry) override;
   void ShowFloors() override;
   void ShowSymbolManager() override;
+  // The next "Export DXF Settings" box is answered OK with the settings (or Cancel).
+  ScriptedModalDialogs& ExpectDxfSettings(const DxfExportSettings& answer, bool ok = true);
+  bool DxfExportSettingsBox(CKOVDoc& doc, DxfExportSettings& settings) override;
   std::vector<MarkerEntry> markerBoxes;
   std::vector<FloorMarkerUpdate> floorMarkerBoxes;
   std::vector<TransformDetailEntry> transformDetailBoxes;
@@ -100,6 +104,7 @@ class ScriptedModalDialogs : public ModalDialogs {
   std::deque<MarkerEntry> m_markers;
   std::deque<FloorMarkerUpdate> m_floorMarkers;
   std::deque<TransformDetailEntry> m_transformDetails;
+  std::deque<DxfExportSettings> m_dxfSettings;
 };
 
 class FakeViewShell : public ViewShell {
