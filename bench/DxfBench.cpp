@@ -1,4 +1,4 @@
-// The DXF export of a generated 10,000-room plan, and the same walls and room names written by
+// The DXF export of the generated 10,000-room drawing, and the same walls and room names written by
 // dxflib (the library a well-known open CAD program builds on) in the same run, for the ratio.
 
 #include <benchmark/benchmark.h>
@@ -17,26 +17,14 @@
 
 namespace {
 
-constexpr int kRooms = 10000;
-
-CKOVDoc& Plan() {
-  static CKOVDoc* doc = [] {
-    auto* d = new CKOVDoc;
-    d->m_strVersion = kCurrentVersionTag;
-    d->m_pPanPoint = std::make_unique<CPrecisionPoint>();
-    GeneratePlan(*d, kRooms);
-    return d;
-  }();
-  return *doc;
-}
-
 std::string OutputPath(const char* name) {
   return (std::filesystem::temp_directory_path() / name).string();
 }
 
-// The whole export as the command writes it: header, tables, blocks, the rooms' walls and texts.
+// The whole export as the command writes it: header, tables, blocks, every room with its symbols,
+// stairs, beams and texts.
 void BM_DxfExport(benchmark::State& state) {
-  CKOVDoc& doc = Plan();
+  CKOVDoc& doc = LargeDrawing();
   DxfExportSettings settings;
   settings.roomAsBlock = 0;
   settings.exportAttributes = 0;
@@ -51,7 +39,7 @@ BENCHMARK(BM_DxfExport)->Unit(benchmark::kMillisecond);
 
 // The same walls as LINEs and each room's name as a TEXT, through dxflib.
 void BM_DxflibWalls(benchmark::State& state) {
-  CKOVDoc& doc = Plan();
+  CKOVDoc& doc = LargeDrawing();
   const std::string path = OutputPath("kov_bench_dxflib.dxf");
   for (auto _ : state) {
     DL_Dxf dxf;

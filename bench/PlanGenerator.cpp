@@ -84,3 +84,13 @@ void GenerateDrawing(CKOVDoc& doc, int rooms) {
   for (int k = 0; k < 1000; ++k)
     doc.m_texts.Add(std::make_unique<CTextMessage>(k * 0.6, -3.0, "Text " + std::to_string(k), 0.25));
 }
+
+CKOVDoc& LargeDrawing() {
+  static CKOVDoc* doc = [] {
+    auto* d = new CKOVDoc;
+    d->OnNewDocument();
+    GenerateDrawing(*d, 10000);
+    return d;
+  }();
+  return *doc;
+}

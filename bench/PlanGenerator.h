@@ -12,3 +12,6 @@ void GeneratePlan(CKOVDoc& doc, int count, int corners = 10);
 // a stair in every tenth room, a beam in every twentieth, a label per room, control stations
 // and free texts.
 void GenerateDrawing(CKOVDoc& doc, int rooms);
+
+// The drawing above with 10,000 rooms on a new document, made once for the whole program.
+CKOVDoc& LargeDrawing();

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kRooms = 10000;
-
 // Length boxes that answer at once, as a surveyor typing a length would.
 class BenchDialogs : public ModalDialogs {
  public:
@@ -40,12 +38,7 @@ class BenchDialogs : public ModalDialogs {
 // The view, sized like a laptop's drawing area, on the generated drawing. Argument 0 fits the
 // whole plan into the window; 1 keeps the default scale.
 CKOVView& ViewOf(int fit) {
-  static CKOVDoc* doc = [] {
-    auto* d = new CKOVDoc;
-    d->OnNewDocument();
-    GenerateDrawing(*d, kRooms);
-    return d;
-  }();
+  static CKOVDoc* doc = &LargeDrawing();
   static CKOVView* view = [] {
     static BenchDialogs dialogs;
     static HeadlessShell shell(&dialogs, 0);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "DxfLines.h"
 #include "PlanBuilder.h"
 #include "exchange/DxfExport.h"
 #include "exchange/DxfPieces.h"
@@ -18,25 +19,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
 using Fields = std::vector<std::pair<std::string, std::string>>;
-
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "text does not end with CR LF: " << text.substr(start);
-      break;
-    }
-    std::string line = text.substr(start, end - start);
-    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "line holds a line break: " << line;
-    lines.push_back(std::move(line));
-    start = end + 2;
-  }
-  return lines;
-}
 
 // The names that follow the entity (code 0, any width) in its first code 2 group, in order.
 Lines NamesOf(const Lines& lines, const std::string& entity) {

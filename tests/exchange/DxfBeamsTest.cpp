@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DxfLines.h"
 #include "PlanBuilder.h"
 #include "exchange/DxfBeams.h"
 #include "exchange/DxfPieces.h"
@@ -15,28 +16,6 @@
 #include "model/KOVDoc.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "text does not end with CR LF: " << text.substr(start);
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 Lines Dash(const std::string& x1, const std::string& y1, const std::string& x2, const std::string& y2) {
   return {"  0", "LINE", "  8",      "BEAM_LINES", "  6", "DASHED2", " 10", x1,    " 20",

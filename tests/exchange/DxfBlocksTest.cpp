@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DxfLines.h"
 #include "exchange/DxfBlocks.h"
 #include "exchange/DxfPieces.h"
 #include "exchange/DxfWriter.h"
@@ -15,33 +16,10 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "text does not end with CR LF";
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 Lines Line(const std::string& layer, const std::string& x1, const std::string& y1, const std::string& x2,
            const std::string& y2) {
   return {"  0", "LINE",     "  8", layer, " 10", x1, " 20", y1,
           " 30", "0.000000", " 11", x2,    " 21", y2, " 31", "0.000000"};
-}
-
-Lines Concat(std::initializer_list<Lines> parts) {
-  Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 Lines Blocks(const CKOVDoc& doc) {

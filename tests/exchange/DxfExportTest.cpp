@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DxfLines.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
@@ -18,38 +19,6 @@
 #include "platform/core/FileIO.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "text does not end with CR LF: " << text.substr(start);
-      break;
-    }
-    std::string line = text.substr(start, end - start);
-    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "line holds a line break: " << line;
-    lines.push_back(std::move(line));
-    start = end + 2;
-  }
-  return lines;
-}
-
-Lines operator+(Lines a, const Lines& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// The values of every group with the code, in order.
-Lines Values(const Lines& lines, const std::string& code) {
-  Lines values;
-  for (std::size_t i = 0; i + 1 < lines.size(); i += 2)
-    if (lines[i] == code) values.push_back(lines[i + 1]);
-  return values;
-}
 
 const Lines kHeader = {"  0", "SECTION", "  2", "HEADER",   "9",   "$ACADVER", "1",   "AC1009", "  9", "$LUPREC",
                        " 70", "     3",  "  9", "$LTSCALE", " 40", "     0.2", "  0", "ENDSEC"};

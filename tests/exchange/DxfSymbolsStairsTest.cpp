@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DxfLines.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
@@ -23,23 +24,6 @@
 #include "model/Symbol.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-Lines SplitLines(const std::string& text) {
-  Lines lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "text does not end with CR LF";
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 bool IsNumber(const std::string& text, double& value) {
   if (text.empty()) return false;
@@ -58,12 +42,6 @@ void ExpectLines(const Lines& actual, const Lines& expected) {
     else
       EXPECT_EQ(actual[i], expected[i]) << "line " << i;
   }
-}
-
-Lines Concat(std::initializer_list<Lines> parts) {
-  Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
 }
 
 Lines LineOnStairs(double x1, double y1, double x2, double y2) {

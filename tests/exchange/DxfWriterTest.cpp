@@ -6,29 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "DxfLines.h"
 #include "exchange/DxfWriter.h"
 
 namespace {
 
 // The lines of a text written with CR LF line ends; fails when a line is not ended by CR LF or
 // holds a lone CR or LF.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "text does not end with CR LF: " << text.substr(start);
-      break;
-    }
-    std::string line = text.substr(start, end - start);
-    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "line holds a line break: " << line;
-    lines.push_back(std::move(line));
-    start = end + 2;
-  }
-  return lines;
-}
-
 TEST(WriteFileLine, DropsTheLastCharacterAndEndsWithCrLf) {
   const struct {
     std::string text;
