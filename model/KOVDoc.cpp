@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "model/Beam.h"
 #include "model/Services.h"
 #include "model/ViewHost.h"
 #include "platform/core/Archive.h"
@@ -135,8 +136,18 @@ FileVersion CKOVDoc::GetFileVersion() const {
 void CKOVDoc::ClearRooms() {
   m_pPlaneRegion = nullptr;
   m_fileTransformations.m_rooms.RemoveAll();
+  // A beam end whose far wall was found in another region keeps its place in the list it was
+  // made in. Freed whole, each end first names the region that holds it: otherwise the room
+  // it names may go first, and removing its beam later would reach into the freed region.
+  for (CRoom* room : m_rooms)
+    for (CRegion* region : room->m_regions)
+      for (CBeamEnd* end : region->m_beamEnds) end->m_pRegion = region;
+  // Rooms leave from the back: taking the first one off moves every other room down, which
+  // made freeing a large drawing quadratic. With the ends above in their own regions a room's
+  // clean-up does not depend on the order: a beam handed over goes to a room still in the
+  // list, whichever end of it that room stands.
   while (!m_rooms.IsEmpty()) {
-    std::unique_ptr<CRoom> room = m_rooms.Detach(0);
+    std::unique_ptr<CRoom> room = m_rooms.Detach(m_rooms.GetSize() - 1);
     room->m_tables.DeleteAllElements();
     if (CRegion* first = room->FirstRegion()) first->m_nBeamLink = 0;
     room->DeleteRegions(true);

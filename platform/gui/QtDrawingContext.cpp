@@ -1,5 +1,6 @@
 #include "QtDrawingContext.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
@@ -251,6 +252,10 @@ class QtDrawingContext::PixelRuns {
 };
 
 QtDrawingContext::QtDrawingContext(QImage& image) : m_image(image), m_bounds(image.rect()) {
+  if (!m_image.isNull()) {
+    m_dpiX = m_image.logicalDpiX();
+    m_dpiY = m_image.logicalDpiY();
+  }
   if (!m_image.isNull()) m_painter.begin(&m_image);
   if (m_painter.isActive()) {
     switch (m_image.format()) {
@@ -295,8 +300,7 @@ Font QtDrawingContext::SelectFont(const Font& font) {
   Font previous = m_font;
   if (!(font == m_font)) {
     m_font = font;
-    m_qfont.reset();
-    m_metrics.reset();
+    m_cachedFont.reset();
   }
   return previous;
 }
@@ -715,43 +719,128 @@ QFont QtDrawingContext::QFontFor(const Font& font, const QPaintDevice* device) {
   return result;
 }
 
+// A font built for one description, with its metrics and the widths of the texts measured in
+// it. The plan's labels are measured at every repaint of the static layer (to centre them, and
+// to leave out those off the window), and shaping is most of what drawing them costs; the same
+// labels come back at every repaint.
+struct QtDrawingContext::CachedFont {
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  QFont font;
+  QFontMetrics metrics;
+  std::unordered_map<std::string, int, TextHash, std::equal_to<>> advances;
+};
+
 namespace {
 
-// Text widths by font and text. The plan's labels are measured at every repaint of the static
-// layer (to centre them, and to leave out those off the window), and shaping is most of what
-// drawing them costs; the same labels come back at every repaint.
-int CachedAdvance(const Font& font, const QFontMetrics& metrics, std::string_view text) {
-  thread_local std::unordered_map<std::string, int> widths;
-  constexpr std::size_t kMaxEntries = 1 << 16;
-  std::string key;
-  key.reserve(font.face.size() + text.size() + 4 * sizeof(int) + 1);
-  key += font.face;
-  key += '\0';
-  for (int value : {font.height, font.width, font.weight, font.escapement})
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
-  key += text;
-  if (const auto it = widths.find(key); it != widths.end()) return it->second;
-  if (widths.size() >= kMaxEntries) widths.clear();
-  const int width = metrics.horizontalAdvance(FromProgram(text));
-  widths.emplace(std::move(key), width);
-  return width;
-}
+// Everything that goes into a CachedFont: the description without its escapement (the
+// painter turns the text) and the resolution the metrics are taken at.
+struct FontKey {
+  std::string face;
+  int height = 0, width = 0, weight = 0;
+  int dpiX = 0, dpiY = 0;
+  friend bool operator==(const FontKey&, const FontKey&) = default;
+};
+
+struct FontKeyHash {
+  std::size_t operator()(const FontKey& key) const {
+    std::size_t h = std::hash<std::string>{}(key.face);
+    for (int value : {key.height, key.width, key.weight, key.dpiX, key.dpiY})
+      h = h * 1000003u ^ std::hash<int>{}(value);
+    return h;
+  }
+};
+
+// Drawing contexts live on the UI thread; each thread that draws has a cache of its own, so no
+// font is shared between threads.
+class FontCache {
+ public:
+  using Entry = std::shared_ptr<QtDrawingContext::CachedFont>;
+
+  // Widths kept over all fonts; beyond this they are measured afresh.
+  static constexpr std::size_t kMaxAdvances = 1 << 16;
+
+  static FontCache& ForThisThread() {
+    thread_local FontCache cache;
+    return cache;
+  }
+
+  template <typename Build>
+  Entry Find(FontKey&& key, const Build& build) {
+    if (const auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+    if (m_fonts.size() >= QtDrawingContext::kFontCacheLimit) Clear();
+    RegisterCleanup();
+    Entry entry = build();
+    m_fonts.emplace(std::move(key), entry);
+    return entry;
+  }
+
+  int Advance(QtDrawingContext::CachedFont& font, std::string_view text) {
+    if (const auto it = font.advances.find(text); it != font.advances.end()) return it->second;
+    if (m_advances >= kMaxAdvances) {
+      for (auto& [key, entry] : m_fonts) entry->advances.clear();
+      font.advances.clear();
+      m_advances = 0;
+    }
+    const int width = font.metrics.horizontalAdvance(FromProgram(text));
+    font.advances.emplace(std::string(text), width);
+    ++m_advances;
+    return width;
+  }
+
+  std::size_t Size() const { return m_fonts.size(); }
+
+  void Clear() {
+    m_fonts.clear();
+    m_advances = 0;
+  }
+
+ private:
+  // Qt's fonts must not outlive the application object: the cache of the thread that destroys
+  // it (the UI thread) is emptied then. A later application object registers again.
+  void RegisterCleanup() {
+    if (m_cleanupRegistered || QCoreApplication::instance() == nullptr) return;
+    m_cleanupRegistered = true;
+    qAddPostRoutine([] {
+      FontCache& cache = ForThisThread();
+      cache.Clear();
+      cache.m_cleanupRegistered = false;
+    });
+  }
+
+  std::unordered_map<FontKey, Entry, FontKeyHash> m_fonts;
+  std::size_t m_advances = 0;
+  bool m_cleanupRegistered = false;
+};
 
 }  // namespace
 
-const QFont& QtDrawingContext::CurrentQFont() {
-  if (!m_qfont) {
-    const QPaintDevice* device = m_image.isNull() ? nullptr : &m_image;
-    m_qfont = QFontFor(m_font, device);
-    m_metrics =
-        device != nullptr ? std::make_unique<QFontMetrics>(*m_qfont, device) : std::make_unique<QFontMetrics>(*m_qfont);
+std::size_t QtDrawingContext::FontCacheSize() {
+  return FontCache::ForThisThread().Size();
+}
+
+void QtDrawingContext::ClearFontCache() {
+  FontCache::ForThisThread().Clear();
+}
+
+QtDrawingContext::CachedFont& QtDrawingContext::CurrentQFont() {
+  if (!m_cachedFont) {
+    m_cachedFont = FontCache::ForThisThread().Find(
+        FontKey{m_font.face, m_font.height, m_font.width, m_font.weight, m_dpiX, m_dpiY}, [this] {
+          const QPaintDevice* device = m_image.isNull() ? nullptr : &m_image;
+          QFont font = QFontFor(m_font, device);
+          QFontMetrics metrics = device != nullptr ? QFontMetrics(font, device) : QFontMetrics(font);
+          return std::make_shared<CachedFont>(CachedFont{std::move(font), std::move(metrics), {}});
+        });
   }
-  return *m_qfont;
+  return *m_cachedFont;
 }
 
 ScreenSize QtDrawingContext::GetTextExtent(std::string_view text) {
-  CurrentQFont();
-  return ScreenSize{CachedAdvance(m_font, *m_metrics, text), m_metrics->height()};
+  CachedFont& font = CurrentQFont();
+  return ScreenSize{FontCache::ForThisThread().Advance(font, text), font.metrics.height()};
 }
 
 void QtDrawingContext::TextOut(int x, int y, std::string_view text) {
@@ -764,9 +853,9 @@ void QtDrawingContext::TextOutClipped(int x, int y, const ScreenRect& clip, std:
 
 void QtDrawingContext::DrawText(int x, int y, std::string_view text, const ScreenRect* clip) {
   if (!m_painter.isActive() || text.empty()) return;
-  const QFont& font = CurrentQFont();
-  const Int64 width = CachedAdvance(m_font, *m_metrics, text);
-  const Int64 height = m_metrics->height();
+  CachedFont& font = CurrentQFont();
+  const Int64 width = FontCache::ForThisThread().Advance(font, text);
+  const Int64 height = font.metrics.height();
   // Text wholly off the image is not handed to Qt (far coordinates would only cost time).
   // Turned text may reach its length in any direction.
   const Int64 reach = m_font.escapement % 3600 != 0 ? width + height : 0;
@@ -774,6 +863,12 @@ void QtDrawingContext::DrawText(int x, int y, std::string_view text, const Scree
       static_cast<Int64>(x) - reach > m_bounds.width() || static_cast<Int64>(y) - reach > m_bounds.height())
     return;
 
+  // The painter keeps the font between texts: giving it the same font again would have it
+  // resolve the font against the image anew.
+  if (m_painterFont != m_cachedFont) {
+    m_painter.setFont(font.font);
+    m_painterFont = m_cachedFont;
+  }
   m_painter.save();
   if (clip != nullptr) {
     const QRect box = BoxOnImage(std::min(clip->left, clip->right), std::min(clip->top, clip->bottom),
@@ -785,9 +880,8 @@ void QtDrawingContext::DrawText(int x, int y, std::string_view text, const Scree
   if (m_font.escapement % 3600 != 0) m_painter.rotate(-m_font.escapement / 10.0);
   if (m_backgroundMode == BackgroundMode::opaque)
     m_painter.fillRect(QRect(0, 0, static_cast<int>(width), static_cast<int>(height)), ToQColor(m_backgroundColor));
-  m_painter.setFont(font);
   m_painter.setPen(ToQColor(m_textColor));
-  m_painter.drawText(0, m_metrics->ascent(), FromProgram(text));
+  m_painter.drawText(0, font.metrics.ascent(), FromProgram(text));
   m_painter.restore();
 }
 

@@ -28,6 +28,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -75,6 +76,14 @@ class QtDrawingContext : public DrawingContext {
   // against the given device (null: the screen's metrics).
   static QFont QFontFor(const Font& font, const QPaintDevice* device);
 
+  // Fonts built for a description are kept for the contexts of this thread, so that switching
+  // between a plan's few label fonts costs no font database look-ups. The number of
+  // descriptions kept is bounded; the cache is emptied when full.
+  static constexpr std::size_t kFontCacheLimit = 256;
+  static std::size_t FontCacheSize();
+  static void ClearFontCache();
+  struct CachedFont;  // a cached font with its metrics, opaque outside the context
+
  private:
   class PixelRuns;
 
@@ -92,7 +101,8 @@ class QtDrawingContext : public DrawingContext {
   // Whether the gaps of the pen's pattern are painted in the background colour.
   bool FillsPenGaps() const;
   void DrawText(int x, int y, std::string_view text, const ScreenRect* clip);
-  const QFont& CurrentQFont();
+  // The selected font, taken from the cache (or built into it) on first use after SelectFont.
+  CachedFont& CurrentQFont();
   bool HasPen() const { return m_pen.style != PenStyle::null; }
   int PenWidth() const { return m_pen.width > 1 ? m_pen.width : 1; }
 
@@ -107,8 +117,11 @@ class QtDrawingContext : public DrawingContext {
   Color m_backgroundColor{255, 255, 255};
   ScreenPoint m_position;
   std::int64_t m_linePhase = 0;  // pattern position where the next LineTo starts
-  std::optional<QFont> m_qfont;  // built on first use after SelectFont
-  std::unique_ptr<QFontMetrics> m_metrics;
+  // Shared with the thread's font cache; held here so that emptying the cache while this
+  // context draws leaves the selected font valid.
+  std::shared_ptr<CachedFont> m_cachedFont;
+  std::shared_ptr<CachedFont> m_painterFont;  // the font last given to the painter
+  int m_dpiX = 0, m_dpiY = 0;                 // the image's logical resolution (0: the screen's)
   bool m_clipped = false;
   // 32-bit images are written directly, a pixel run at a time; others go through the painter.
   uchar* m_bits = nullptr;

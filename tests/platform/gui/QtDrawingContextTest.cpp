@@ -8,6 +8,7 @@
 #include <climits>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/gui/QtDrawingContext.h"
 
@@ -592,6 +593,73 @@ TEST(QtDrawingContextTest, TheSameCallsGiveTheSamePicture) {
   packed.fill(Qt::white);
   DrawScene(packed);
   EXPECT_EQ(packed.convertToFormat(QImage::Format_RGB32), first);
+}
+
+// Labels in several fonts, switching back and forth between them as the plan's labels do. With
+// `cold`, the font cache is emptied before every text, so each font is built afresh.
+QImage DrawLabels(bool cold, std::vector<ScreenSize>* extents = nullptr) {
+  const Font fonts[] = {
+      {"Arial", 12, 0, 400, 0},  {"Arial", 20, 0, 700, 0},   {"Arial", 0, 0, 400, 0},
+      {"Arial", 14, 9, 100, 0},  {"Arial", 16, 0, 400, 900}, {"Arial", 16, 0, 400, 450},
+      {"Arial", -18, 5, 700, 0}, {"Arial", 12, 0, 400, 0},   {"Arial", 20, 0, 700, 0},
+  };
+  QImage image(200, 160, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QtDrawingContext dc(image);
+  dc.SetBackgroundColor(Color{230, 230, 200});
+  int y = 4;
+  for (int round = 0; round < 2; ++round) {
+    for (const Font& font : fonts) {
+      if (cold) QtDrawingContext::ClearFontCache();
+      dc.SelectFont(font);
+      dc.SetBackgroundMode(round == 0 ? BackgroundMode::opaque : BackgroundMode::transparent);
+      if (extents != nullptr) extents->push_back(dc.GetTextExtent("Room 12 \xB2"));
+      dc.TextOut(4 + 90 * round, y, "Room 12 \xB2");
+      y = (y + 17) % 150;
+    }
+  }
+  return image;
+}
+
+TEST(QtDrawingContextTest, CachedFontsDrawAndMeasureAsFreshlyBuiltOnes) {
+  std::vector<ScreenSize> coldExtents, warmExtents;
+  const QImage cold = DrawLabels(true, &coldExtents);
+  DrawLabels(false);
+  const QImage warm = DrawLabels(false, &warmExtents);
+  EXPECT_EQ(warm, cold);
+  QImage blank(cold.size(), cold.format());
+  blank.fill(Qt::white);
+  EXPECT_NE(cold, blank);
+  ASSERT_EQ(warmExtents.size(), coldExtents.size());
+  for (size_t i = 0; i < coldExtents.size(); ++i) {
+    EXPECT_EQ(warmExtents[i].cx, coldExtents[i].cx) << i;
+    EXPECT_EQ(warmExtents[i].cy, coldExtents[i].cy) << i;
+  }
+}
+
+TEST(QtDrawingContextTest, FontCacheKeepsOneFontPerDescriptionWithinItsBound) {
+  QtDrawingContext::ClearFontCache();
+  QImage image = Canvas();
+  QtDrawingContext dc(image);
+  const Font first{"Arial", 12, 0, 400, 0};
+  dc.SelectFont(first);
+  const ScreenSize firstExtent = dc.GetTextExtent("Hall");
+  // The same description again, or only turned, is the same font.
+  for (int escapement : {0, 900, 0, 450}) {
+    dc.SelectFont(Font{"Arial", 12, 0, 400, escapement});
+    dc.TextOut(2, 2, "Hall");
+  }
+  EXPECT_EQ(QtDrawingContext::FontCacheSize(), 1u);
+
+  // A plan of ever new sizes does not grow the cache without end.
+  for (int height = 1; height <= int(QtDrawingContext::kFontCacheLimit) + 40; ++height) {
+    dc.SelectFont(Font{"Arial", height, 0, 400, 0});
+    dc.GetTextExtent("Hall");
+    ASSERT_LE(QtDrawingContext::FontCacheSize(), QtDrawingContext::kFontCacheLimit);
+  }
+  dc.SelectFont(first);
+  EXPECT_EQ(dc.GetTextExtent("Hall").cx, firstExtent.cx);
+  EXPECT_EQ(dc.GetTextExtent("Hall").cy, firstExtent.cy);
 }
 
 QImage Gradient(QImage::Format format = QImage::Format_RGB32) {
