@@ -169,6 +169,17 @@ std::string PackedText(double bearingDegrees) {
   return FormatC(" %-8.4lf", DecimalToDms(bearingDegrees));
 }
 
+// One of the configured dialect's exchanges; false after a failure (already reported where the
+// exchange or the refusal of the type says so).
+bool RunExchange(IDeviceConnnect* device, StationDialogs* dialogs, int distoFlag, ReadFn Dialect::*which,
+                 PolarReading& reading) {
+  if (device == nullptr) return false;
+  const Dialect* dialect = FindOrRefuse(device->m_strInstrumentType);
+  if (dialect == nullptr) return false;
+  ExchangeContext context{*device, dialogs, distoFlag};
+  return (dialect->*which)(context, reading) == Outcome::ok;
+}
+
 }  // namespace
 
 TotalStation::TotalStation(Hooks hooks) : m_hooks(std::move(hooks)) {}
@@ -210,7 +221,7 @@ bool TotalStation::MeasurePoint(double& x, double& y, double& z, int addStation)
     ShowMessage(kInstrumentNotConnectedMessage);
     return false;
   }
-  if (m_hooks.beep) m_hooks.beep(800, 100);
+  Beep(800, 100);
 
   double east = point.dx;
   double north = point.dy;
@@ -230,13 +241,10 @@ bool TotalStation::MeasurePoint(double& x, double& y, double& z, int addStation)
 }
 
 int TotalStation::ReadInstrumentPolar(double& hz, double& v, double& d) {
-  IDeviceConnnect* device = Device(true);
-  if (device == nullptr) return 0;
-  const Dialect* dialect = FindOrRefuse(device->m_strInstrumentType);
-  if (dialect == nullptr) return 0;
-  ExchangeContext context{*device, m_hooks.dialogs, m_distoFlag};
   PolarReading reading;
-  if (dialect->point(context, reading) != Outcome::ok || !IsValidPolarReading(reading)) return 0;
+  if (!RunExchange(Device(true), m_hooks.dialogs, m_distoFlag, &Dialect::point, reading) ||
+      !IsValidPolarReading(reading))
+    return 0;
   hz = reading.hz;
   v = reading.v;
   d = reading.distance;
@@ -244,13 +252,9 @@ int TotalStation::ReadInstrumentPolar(double& hz, double& v, double& d) {
 }
 
 int TotalStation::ReadInstrumentAngles(double& hz, double& v) {
-  IDeviceConnnect* device = Device(true);
-  if (device == nullptr) return 0;
-  const Dialect* dialect = FindOrRefuse(device->m_strInstrumentType);
-  if (dialect == nullptr) return 0;
-  ExchangeContext context{*device, m_hooks.dialogs, m_distoFlag};
   PolarReading reading;
-  if (dialect->angles(context, reading) != Outcome::ok || !AnglesFinite(reading)) return 0;
+  if (!RunExchange(Device(true), m_hooks.dialogs, m_distoFlag, &Dialect::angles, reading) || !AnglesFinite(reading))
+    return 0;
   hz = reading.hz;
   v = reading.v;
   return 1;

@@ -106,8 +106,6 @@ class TotalStation : public InstrumentService {
  private:
   // The device, or null after telling the user that none is connected (when `report`).
   IDeviceConnnect* Device(bool report) const;
-  // The hand-set orientation of a "TRIMBLE S6 Series": asks until the circle reads the bearing
-  // or the surveyor gives up.
 
   Hooks m_hooks;
   // Set by a successful "Turn On"; kept for the whole run.

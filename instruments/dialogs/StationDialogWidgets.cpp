@@ -1,6 +1,8 @@
 #include "instruments/dialogs/StationDialogWidgets.h"
 
+#include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,19 @@ QPushButton* MakeButton(QWidget* parent, int id, const QString& text) {
   button->setAutoDefault(false);
   SetControlId(button, id);
   return button;
+}
+
+QPushButton* AddOkCancelRow(QDialog* dialog, QBoxLayout* layout, const QString& cancelText) {
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch();
+  auto* ok = MakeButton(dialog, 1, "OK");
+  ok->setDefault(true);
+  auto* cancel = MakeButton(dialog, 2, cancelText);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return ok;
 }
 
 void AddRow(QGridLayout* grid, int row, const QString& label, QWidget* field) {

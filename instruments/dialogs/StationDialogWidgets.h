@@ -5,6 +5,8 @@
 #include <QString>
 #include <string>
 
+class QBoxLayout;
+class QDialog;
 class QGridLayout;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +18,9 @@ QLineEdit* MakeHeightEdit(QWidget* parent, int id, int meterType);
 // A plain field; read-only ones show computed values.
 QLineEdit* MakeEdit(QWidget* parent, int id, bool readOnly = false);
 QPushButton* MakeButton(QWidget* parent, int id, const QString& text);
+// The row of OK (id 1, the default button) and the cancelling button (id 2, ending the dialog
+// with Cancel) at the layout's end, pushed to the right; OK is returned for its handler.
+QPushButton* AddOkCancelRow(QDialog* dialog, QBoxLayout* layout, const QString& cancelText = "Cancel");
 // Adds "label field" as a row of the grid.
 void AddRow(QGridLayout* grid, int row, const QString& label, QWidget* field);
 

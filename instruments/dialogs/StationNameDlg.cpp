@@ -16,16 +16,7 @@ CStationName::CStationName(QWidget* parent) : QDialog(parent) {
   m_pName = MakeEdit(this, IDC_NAME);
   AddRow(grid, 0, "Station Name", m_pName);
   layout->addLayout(grid);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  auto* ok = MakeButton(this, IDC_OK, "OK");
-  ok->setDefault(true);
-  auto* cancel = MakeButton(this, IDC_CANCEL, "Cancel");
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(AddOkCancelRow(this, layout), &QPushButton::clicked, this, &QDialog::accept);
 }
 
 bool CStationName::DoModal() {

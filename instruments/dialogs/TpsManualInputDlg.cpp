@@ -21,16 +21,7 @@ CTpsManualInputDlg::CTpsManualInputDlg(QWidget* parent, const ManualReading& rea
   AddRow(grid, 1, "&Vertical Angle", m_pVertical);
   AddRow(grid, 2, "&Slope Distance", m_pDistance);
   layout->addLayout(grid);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  auto* ok = MakeButton(this, IDC_OK, "OK");
-  ok->setDefault(true);
-  auto* error = MakeButton(this, IDC_SEND_ERROR, "Send &Error");
-  buttons->addWidget(ok);
-  buttons->addWidget(error);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &CTpsManualInputDlg::OnOK);
-  connect(error, &QPushButton::clicked, this, &QDialog::reject);
+  connect(AddOkCancelRow(this, layout, "Send &Error"), &QPushButton::clicked, this, &CTpsManualInputDlg::OnOK);
 
   m_pHorizontal->setText(ShownText(m_form.m_strHorizontal));
   m_pVertical->setText(ShownText(m_form.m_strVertical));

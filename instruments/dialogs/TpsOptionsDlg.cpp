@@ -51,16 +51,7 @@ CTpsOptions::CTpsOptions(QWidget* parent) : QDialog(parent) {
   deviceLayout->addWidget(m_pManual);
   layout->addWidget(device);
 
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  auto* ok = MakeButton(this, IDC_OK, "OK");
-  ok->setDefault(true);
-  auto* cancel = MakeButton(this, IDC_CANCEL, "Cancel");
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(AddOkCancelRow(this, layout), &QPushButton::clicked, this, &QDialog::accept);
 }
 
 bool CTpsOptions::DoModal() {
