@@ -378,6 +378,22 @@ void CBeam::SetBeamEnd(CBeamEnd* end) {
   m_nEndNumber = end->m_nNumber;
 }
 
+void CBeam::MoveEndToRegion(CRegion* region) {
+  CBeamEnd* end = m_pEnd;
+  if (end == nullptr || region == nullptr || end->m_pRegion == region) return;
+  std::unique_ptr<CBeamEnd> moved = end->m_pRegion != nullptr ? end->m_pRegion->m_beamEnds.Detach(end) : nullptr;
+  if (!moved) {
+    // Held by no region's list (an end being made): only its region changes.
+    end->m_pRegion = region;
+    return;
+  }
+  moved->m_nNumber = -1;
+  moved->m_pRegion = region;
+  end = region->m_beamEnds.AddBeamEnd(std::move(moved));
+  SetBeamEnd(end);
+  end->SetBeam(this);
+}
+
 bool CBeam::HasCurrentRoomBeams(const CRoomArray& rooms) const {
   for (const CRoom* room : rooms)
     for (const CRegion* region : room->m_regions)
@@ -479,13 +495,13 @@ void CBeam::ComputeFromWalls(const CRoomArray& rooms) {
 
   CBeamEnd& end = *m_pEnd;
   if (bestRegion == nullptr) {
-    end.m_pRegion = m_pOwner;
+    MoveEndToRegion(m_pOwner);
     end.m_nEndWall = m_nStartWall;
     end.m_nEndVertex = m_nStartVertex;
     end.m_dEndDistance = m_dStartDistance;
     return;
   }
-  end.m_pRegion = bestRegion;
+  MoveEndToRegion(bestRegion);
   end.m_nEndWall = bestWall;
   end.m_nEndVertex = bestWall - 1;
   end.m_dEndDistance = bestRegion->m_vertices.GetAt(bestWall - 1)->Distance(bestPoint);

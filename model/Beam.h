@@ -31,6 +31,9 @@ class CBeam : public Persistent {
   void CopyFrom(const CBeam& other);
   bool IsEqual(const CBeam& other) const;
   void SetBeamEnd(CBeamEnd* end);
+  // Hands the end to the end list of `region` when another region's list holds it, numbered
+  // anew there, so that the end's region is always the one that holds it.
+  void MoveEndToRegion(CRegion* region);
   bool HasCurrentRoomBeams(const CRoomArray& rooms) const;
 
   // The beam's outline: four corners and the point lists of its two drawn edges.

@@ -490,7 +490,11 @@ bool CKOVDoc::LoadStream(Archive& ar, LoadKind kind) {
 
 std::string CKOVDoc::StoreToBytes() {
   Archive ar;
+  // A drawing seldom shrinks between stores: room for a little more than last time saves
+  // copying the stream each time it outgrows its buffer.
+  if (m_nStoreSizeHint > 0) ar.Reserve(m_nStoreSizeHint + m_nStoreSizeHint / 16);
   Serialize(ar);
+  m_nStoreSizeHint = ar.Buffer().size();
   return ar.TakeBuffer();
 }
 
@@ -568,8 +572,13 @@ bool CKOVDoc::OnSaveDocument(const std::string& path) {
   const std::uint32_t workingTime = m_nWorkingTime;
   const std::uint32_t workingStart = m_nWorkingStart;
   try {
-    const std::string bytes = StoreToBytes();
-    WriteFileAtomically(path, bytes);
+    // The stream goes to the file as it is made; the file takes the drawing's name only once
+    // it is complete and on disk.
+    AtomicFileWriter file(path);
+    Archive ar([&file](std::string_view piece) { file.Write(piece); });
+    Serialize(ar);
+    ar.Flush();
+    file.Commit();
   } catch (const ArchiveException& e) {
     m_nWorkingTime = workingTime;
     m_nWorkingStart = workingStart;
@@ -869,14 +878,13 @@ void CKOVDoc::OnBackupTimer(int promptStep) {
     if (host != nullptr) host->SetDeferredBackupTicks(host->GetDeferredBackupTicks() + 1);
     return;
   }
+  TakeBackupOutcome();
   const bool modified = IsModified();
   if (host != nullptr) host->ShowBackupNotice();
-  if (modified) {
+  if (modified && !m_backupWriter.Busy()) {
     if (host != nullptr) host->SetDeferredBackupTicks(0);
-    const std::string path = BackupPath(m_nBackupCounter);
     try {
-      WriteFileAtomically(path, StoreToBytes());
-      m_nBackupCounter = m_nBackupCounter >= 5 ? 1 : m_nBackupCounter + 1;
+      m_backupWriter.Start(BackupPath(m_nBackupCounter), StoreToBytes());
     } catch (const std::exception& e) {
       ShowMessage(std::string("Error whilst autosaving\n\n") + e.what(), PromptButtons::ok, PromptResult::ok,
                   PromptIcon::error);
@@ -884,6 +892,21 @@ void CKOVDoc::OnBackupTimer(int promptStep) {
     SetModifiedFlag(true);  // a backup never counts as a save
   }
   if (host != nullptr) host->HideBackupNotice();
+}
+
+void CKOVDoc::WaitForBackup() {
+  m_backupWriter.Wait();
+  TakeBackupOutcome();
+}
+
+void CKOVDoc::TakeBackupOutcome() {
+  const std::optional<std::string> outcome = m_backupWriter.TakeOutcome();
+  if (!outcome) return;
+  if (outcome->empty()) {
+    m_nBackupCounter = m_nBackupCounter >= 5 ? 1 : m_nBackupCounter + 1;
+    return;
+  }
+  ShowMessage("Error whilst autosaving\n\n" + *outcome, PromptButtons::ok, PromptResult::ok, PromptIcon::error);
 }
 
 // --- Symbols, statistics and folders -------------------------------------------------------

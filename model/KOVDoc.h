@@ -19,6 +19,7 @@
 #include "model/Station.h"
 #include "model/Symbol.h"
 #include "model/TextMessage.h"
+#include "platform/core/FileIO.h"
 
 class Archive;
 
@@ -79,6 +80,8 @@ class CKOVDoc : public Persistent {
   // The whole drawing as the bytes of a drawing file; raises ArchiveException when it cannot
   // be stored (a room still being measured).
   std::string StoreToBytes();
+  // The size of the last store, to reserve the next one's room in one piece.
+  std::size_t m_nStoreSizeHint = 0;
   // The version of the stream being read: the tag read into the document. A document whose
   // tag is not one the program reads (a new drawing) counts as the newest.
   FileVersion GetFileVersion() const;
@@ -111,8 +114,15 @@ class CKOVDoc : public Persistent {
   // The interval the backup timer runs at: the drawing's autosave interval, or ten minutes
   // when that is below a minute.
   int GetBackupInterval() const { return m_nAutosaveInterval < 60000 ? 600000 : m_nAutosaveInterval; }
-  // One tick of the backup timer: writes the next backup when the drawing changed.
+  // One tick of the backup timer: when the drawing changed, makes the next backup's bytes and
+  // hands them to the backup writer, which puts them on disk on its own thread. A backup still
+  // being written when the next is due makes that one wait for the tick after. The outcome of
+  // a finished backup is taken at the next tick (or by WaitForBackup): the counter moves on
+  // after a success, a failure is reported.
   void OnBackupTimer(int promptStep);
+  // Waits for the backup being written and takes its outcome.
+  void WaitForBackup();
+  BackgroundFileWriter m_backupWriter;
 
   // --- Symbols, layers, statistics and folders ------------------------------------------
   void LoadSymbols(int load);
@@ -198,6 +208,8 @@ class CKOVDoc : public Persistent {
 
  private:
   enum class LoadKind { drawing, templateDrawing };
+  // Moves the backup counter on after a finished backup, or reports its failure.
+  void TakeBackupOutcome();
   void Store(Archive& ar);
   bool LoadStream(Archive& ar, LoadKind kind);
   void CopySessionSettings(const CKOVDoc& from);

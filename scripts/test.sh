@@ -23,8 +23,8 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-60} ./scripts/fuzz.sh || fuzz_status=$?
 tsan_status=0
 tsan=build-tsan
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOV_TSAN=ON -DKOV_WERROR=ON -DKOV_BUILD_BENCH=OFF
-cmake --build "$tsan" -j "$jobs" --target devices_tests sim_tests instruments_tests
-for program in devices_tests sim_tests instruments_tests; do
+cmake --build "$tsan" -j "$jobs" --target platform_core_tests devices_tests sim_tests instruments_tests
+for program in platform_core_tests devices_tests sim_tests instruments_tests; do
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/$program" || tsan_status=1
 done
 
@@ -36,5 +36,5 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs" || test_status=$?
 
 if [ "$format_status" -ne 0 ]; then echo "Some sources are not formatted (see above; clang-format -i mends them)."; fi
 if [ "$fuzz_status" -ne 0 ]; then echo "The fuzzers found a failing input (see above)."; fi
-if [ "$tsan_status" -ne 0 ]; then echo "ThreadSanitizer found a fault in the instruments' threads (see above)."; fi
+if [ "$tsan_status" -ne 0 ]; then echo "ThreadSanitizer found a fault in the background writer's or the instruments' threads (see above)."; fi
 [ "$format_status" -eq 0 ] && [ "$fuzz_status" -eq 0 ] && [ "$tsan_status" -eq 0 ] && [ "$test_status" -eq 0 ]

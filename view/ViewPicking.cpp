@@ -80,17 +80,9 @@ void MoveBeamEnd(CBeam& beam, bool start, const BeamEndChoice& choice) {
     beam.m_nStartVertex = choice.vertex;
     return;
   }
+  if (beam.m_pEnd == nullptr) return;
+  beam.MoveEndToRegion(choice.region);
   CBeamEnd* end = beam.m_pEnd;
-  if (end == nullptr) return;
-  if (end->m_pRegion != choice.region && end->m_pRegion != nullptr) {
-    std::unique_ptr<CBeamEnd> moved = end->m_pRegion->m_beamEnds.Detach(end);
-    if (!moved) return;
-    moved->m_nNumber = -1;
-    moved->m_pRegion = choice.region;
-    end = choice.region->m_beamEnds.AddBeamEnd(std::move(moved));
-    beam.SetBeamEnd(end);
-    end->SetBeam(&beam);
-  }
   end->m_nEndWall = choice.wall;
   end->m_nEndVertex = choice.vertex;
 }

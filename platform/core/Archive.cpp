@@ -1,8 +1,14 @@
 #include "Archive.h"
 
+#include <atomic>
+
 #include "Text.h"
 
 namespace {
+
+std::atomic<std::uint64_t> g_lastSerial{0};
+// Storing archives alive on this thread.
+thread_local int t_storing = 0;
 
 constexpr std::uint16_t kNullTag = 0;
 constexpr std::uint16_t kNewClassTag = 0xFFFF;
@@ -11,22 +17,34 @@ constexpr std::uint16_t kBigObjectTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000;
 // A class name in a class record is shorter than this.
 constexpr std::size_t kMaxClassName = 64;
+// The bytes an archive with a sink gathers before it sends them.
+constexpr std::size_t kSinkPiece = std::size_t{1} << 20;
 
 }  // namespace
 
-Archive::Archive() : m_storing(true) {}
-
-Archive::Archive(std::string_view bytes) : m_storing(false), m_owned(bytes), m_data(m_owned) {
-  m_loadArray.push_back({});  // index 0: the null object
+Archive::Archive() : m_storing(true), m_serial(++g_lastSerial) {
+  m_nested = t_storing > 0;
+  ++t_storing;
 }
 
-Archive::Archive(std::string&& bytes) : m_storing(false), m_owned(std::move(bytes)), m_data(m_owned) {
-  m_loadArray.push_back({});
+Archive::Archive(Sink sink) : Archive() {
+  m_sink = std::move(sink);
+  m_buffer.reserve(kSinkPiece);
+}
+
+Archive::Archive(std::string_view bytes) : m_storing(false), m_owned(bytes), m_data(m_owned), m_serial(++g_lastSerial) {
+  m_loadArray.emplace_back();  // index 0: the null object
+}
+
+Archive::Archive(std::string&& bytes)
+    : m_storing(false), m_owned(std::move(bytes)), m_data(m_owned), m_serial(++g_lastSerial) {
+  m_loadArray.emplace_back();
 }
 
 Archive::~Archive() {
-  // Objects nobody adopted go with the archive (m_created's holders). After a failed load no
-  // reference was set, so nothing that survives the archive points at them.
+  if (m_storing) --t_storing;
+  // Objects nobody adopted go with the archive (the load entries' holders). After a failed
+  // load no reference was set, so nothing that survives the archive points at them.
 }
 
 void Archive::CheckStoring() const {
@@ -40,6 +58,13 @@ void Archive::CheckLoading() const {
 void Archive::Write(const void* data, std::size_t size) {
   CheckStoring();
   m_buffer.append(static_cast<const char*>(data), size);
+  if (m_sink && m_buffer.size() >= kSinkPiece) Flush();
+}
+
+void Archive::Flush() {
+  if (!m_sink || m_buffer.empty()) return;
+  m_sink(m_buffer);
+  m_buffer.clear();
 }
 
 void Archive::Read(void* data, std::size_t size) {
@@ -151,8 +176,8 @@ std::size_t Archive::ReadCount(std::size_t minElementSize) {
 // --- Objects ------------------------------------------------------------------------
 
 void Archive::WriteClass(const ClassInfo& info) {
-  auto it = m_storeMap.find(&info);
-  if (it != m_storeMap.end()) {
+  auto it = m_classMap.find(&info);
+  if (it != m_classMap.end()) {
     const std::uint32_t index = it->second;
     if (index < kBigObjectTag) {
       *this << static_cast<std::uint16_t>(kClassTag | index);
@@ -163,7 +188,15 @@ void Archive::WriteClass(const ClassInfo& info) {
   }
   *this << kNewClassTag << info.schema << static_cast<std::uint16_t>(info.name.size());
   Write(info.name.data(), info.name.size());
-  m_storeMap[&info] = m_mapCount++;
+  m_classMap[&info] = m_mapCount++;
+}
+
+std::uint32_t Archive::StoredIndex(const Persistent* object) const {
+  if (m_nested) {
+    auto it = m_storeMap.find(object);
+    return it == m_storeMap.end() ? 0 : it->second;
+  }
+  return object->m_archiveSerial == m_serial ? object->m_archiveIndex : 0;
 }
 
 void Archive::WriteObject(const Persistent* object) {
@@ -172,9 +205,7 @@ void Archive::WriteObject(const Persistent* object) {
     *this << kNullTag;
     return;
   }
-  auto it = m_storeMap.find(object);
-  if (it != m_storeMap.end()) {
-    const std::uint32_t index = it->second;
+  if (const std::uint32_t index = StoredIndex(object); index != 0) {
     if (index < kBigObjectTag)
       *this << static_cast<std::uint16_t>(index);
     else
@@ -183,7 +214,13 @@ void Archive::WriteObject(const Persistent* object) {
   }
   WriteClass(object->GetClassInfo());
   // The object has its index before its own record, so that objects inside it may refer to it.
-  m_storeMap[object] = m_mapCount++;
+  const std::uint32_t index = m_mapCount++;
+  if (m_nested) {
+    m_storeMap[object] = index;
+  } else {
+    object->m_archiveSerial = m_serial;
+    object->m_archiveIndex = index;
+  }
   const_cast<Persistent*>(object)->Serialize(*this);
 }
 
@@ -220,7 +257,7 @@ Persistent* Archive::ReadObjectOfClass(bool (*isExpected)(Persistent*)) {
       throw ArchiveException(ArchiveException::badClass, "the file holds an unknown kind of object: " + name);
     if (info->schema != schema)
       throw ArchiveException(ArchiveException::badSchema, "the file holds " + name + " in another layout");
-    m_loadArray.push_back({info, nullptr});
+    m_loadArray.emplace_back().classInfo = info;
     ++m_mapCount;
   } else {
     const std::uint32_t index = obTag & ~kBigClassTag;
@@ -239,9 +276,12 @@ Persistent* Archive::ReadObjectOfClass(bool (*isExpected)(Persistent*)) {
   if (!isExpected(object))
     throw ArchiveException(ArchiveException::badClass,
                            "the file holds an object of the wrong kind: " + std::string(info->name));
-  m_loadArray.push_back({nullptr, object});
+  object->m_archiveSerial = m_serial;
+  object->m_archiveIndex = static_cast<std::uint32_t>(m_loadArray.size());
+  LoadEntry& entry = m_loadArray.emplace_back();
+  entry.object = object;
+  entry.holder = std::move(created);
   ++m_mapCount;
-  m_created.emplace(object, Created{std::move(created), nullptr, false});
 
   ++m_depth;
   try {
@@ -254,25 +294,31 @@ Persistent* Archive::ReadObjectOfClass(bool (*isExpected)(Persistent*)) {
   return object;
 }
 
+const Archive::LoadEntry* Archive::CreatedEntry(const Persistent* object) const {
+  if (object == nullptr || object->m_archiveSerial != m_serial || object->m_archiveIndex >= m_loadArray.size())
+    return nullptr;
+  const LoadEntry& entry = m_loadArray[object->m_archiveIndex];
+  return entry.object == object ? &entry : nullptr;
+}
+
 void Archive::Adopt(Persistent* object, const Persistent* owner) {
-  auto it = m_created.find(object);
-  if (it == m_created.end()) return;  // not made by this archive
-  if (it->second.adopted)
-    throw ArchiveException(ArchiveException::badIndex, "the file stores one object in two places");
+  LoadEntry* entry = CreatedEntry(object);
+  if (entry == nullptr) return;  // not made by this archive
+  if (entry->adopted) throw ArchiveException(ArchiveException::badIndex, "the file stores one object in two places");
   // An object must not end up owning itself, however many owners lie between.
   for (const Persistent* up = owner; up != nullptr;) {
     if (up == object) throw ArchiveException(ArchiveException::badIndex, "the file stores an object inside itself");
-    auto o = m_created.find(up);
-    up = o == m_created.end() ? nullptr : o->second.owner;
+    const LoadEntry* o = CreatedEntry(up);
+    up = o == nullptr ? nullptr : o->owner;
   }
-  it->second.holder.release();
-  it->second.adopted = true;
-  it->second.owner = owner;
+  entry->holder.release();
+  entry->adopted = true;
+  entry->owner = owner;
 }
 
 bool Archive::IsAdopted(const Persistent* object) const {
-  auto it = m_created.find(object);
-  return it == m_created.end() || it->second.adopted;
+  const LoadEntry* entry = CreatedEntry(object);
+  return entry == nullptr || entry->adopted;
 }
 
 std::vector<Persistent*> Archive::LoadedObjects() const {
@@ -282,16 +328,17 @@ std::vector<Persistent*> Archive::LoadedObjects() const {
   return objects;
 }
 
-bool Archive::IsAlive(const Persistent* object, std::unordered_map<const Persistent*, bool>& memo, int depth) const {
-  auto it = m_created.find(object);
-  if (it == m_created.end()) return true;  // held by the caller
-  if (!it->second.adopted) return false;
-  if (it->second.owner == nullptr) return true;
+// memo: per load entry, 0 not yet known, 1 alive, -1 not.
+bool Archive::IsAlive(const Persistent* object, std::vector<std::int8_t>& memo, int depth) const {
+  const LoadEntry* entry = CreatedEntry(object);
+  if (entry == nullptr) return true;  // held by the caller
+  if (!entry->adopted) return false;
+  if (entry->owner == nullptr) return true;
   if (depth > maxDepth + 2) return false;  // an ownership cycle reaches no holder outside the stream
-  auto m = memo.find(object);
-  if (m != memo.end()) return m->second;
-  bool alive = IsAlive(it->second.owner, memo, depth + 1);
-  memo[object] = alive;
+  std::int8_t& known = memo[object->m_archiveIndex];
+  if (known != 0) return known > 0;
+  const bool alive = IsAlive(entry->owner, memo, depth + 1);
+  memo[object->m_archiveIndex] = alive ? 1 : -1;
   return alive;
 }
 
@@ -299,7 +346,7 @@ void Archive::Close() {
   if (m_storing || m_closed) return;
   m_closed = true;
 
-  std::unordered_map<const Persistent*, bool> memo;
+  std::vector<std::int8_t> memo(m_loadArray.size(), 0);
   for (Reference& ref : m_references) {
     const bool holderAlive = ref.holder == nullptr || IsAlive(ref.holder, memo, 0);
     if (holderAlive && IsAlive(ref.target, memo, 0)) ref.assign();
@@ -311,6 +358,5 @@ void Archive::Close() {
   m_closeSteps.clear();
 
   // Objects nobody adopted, with everything they own, are freed here.
-  m_created.clear();
   m_loadArray.clear();
 }

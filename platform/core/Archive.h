@@ -29,6 +29,7 @@
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Exceptions.h"
@@ -38,6 +39,10 @@ class Archive {
  public:
   // An archive that stores into its own buffer (Buffer()).
   Archive();
+  // An archive that stores through a sink: the bytes go out in pieces as they are made, and
+  // Flush sends what is left, so that a large store never holds its whole stream.
+  using Sink = std::function<void(std::string_view)>;
+  explicit Archive(Sink sink);
   // An archive that loads from a copy of the bytes.
   explicit Archive(std::string_view bytes);
   // An archive that loads from the bytes, which it keeps.
@@ -55,9 +60,13 @@ class Archive {
   Persistent* GetDocument() const { return m_document; }
   void SetDocument(Persistent* document) { m_document = document; }
 
-  // The bytes stored so far.
+  // The bytes stored so far (with a sink: those not yet sent).
   const std::string& Buffer() const { return m_buffer; }
   std::string TakeBuffer() { return std::move(m_buffer); }
+  // Room for this many bytes, for a store whose size is known roughly in advance.
+  void Reserve(std::size_t bytes) { m_buffer.reserve(bytes); }
+  // Sends the bytes not yet sent to the sink; nothing for an archive without one.
+  void Flush();
 
   // Bytes left to load.
   std::size_t Remaining() const { return m_data.size() - m_pos; }
@@ -124,7 +133,7 @@ class Archive {
   // Writes an object with its class record, or as a reference to its earlier occurrence.
   void WriteObject(const Persistent* object);
   // Whether this storing archive has already written the object.
-  bool IsStored(const Persistent* object) const { return m_storeMap.count(object) != 0; }
+  bool IsStored(const Persistent* object) const { return StoredIndex(object) != 0; }
 
   // Reads an object the caller takes ownership of; owner is the object that holds it (null
   // when the caller holds it directly). Null in the stream gives null.
@@ -179,10 +188,8 @@ class Archive {
   struct LoadEntry {
     const ClassInfo* classInfo = nullptr;  // set for a class record
     Persistent* object = nullptr;          // set for an object
-  };
-  struct Created {
-    std::unique_ptr<Persistent> holder;  // empty once adopted
-    const Persistent* owner = nullptr;
+    std::unique_ptr<Persistent> holder;    // the object until it is adopted
+    const Persistent* owner = nullptr;     // who adopted it (null: the caller)
     bool adopted = false;
   };
   struct Reference {
@@ -216,22 +223,36 @@ class Archive {
   std::uint64_t ReadStringLength(bool& wide);
   Persistent* ReadObjectOfClass(bool (*isExpected)(Persistent*));
   void Adopt(Persistent* object, const Persistent* owner);
-  bool IsAlive(const Persistent* object, std::unordered_map<const Persistent*, bool>& memo, int depth) const;
+  // The entry of an object this load created; null for any other object.
+  const LoadEntry* CreatedEntry(const Persistent* object) const;
+  LoadEntry* CreatedEntry(const Persistent* object) {
+    return const_cast<LoadEntry*>(std::as_const(*this).CreatedEntry(object));
+  }
+  bool IsAlive(const Persistent* object, std::vector<std::int8_t>& memo, int depth) const;
+  // The index this storing archive gave the object, 0 when it has not written it.
+  std::uint32_t StoredIndex(const Persistent* object) const;
 
   bool m_storing;
   Persistent* m_document = nullptr;
   std::string m_buffer;     // storing
+  Sink m_sink;              // storing through a sink
   std::string m_owned;      // loading from bytes the archive keeps
   std::string_view m_data;  // loading
   std::size_t m_pos = 0;
 
-  // Storing: the index given to each class and object written so far.
-  std::unordered_map<const void*, std::uint32_t> m_storeMap;
+  // Names this archive in the indexes the objects carry; no two archives share one.
+  const std::uint64_t m_serial;
+
+  // Storing: the index given to each class written so far, and to each object either in the
+  // object itself or, for an archive that stores while another one on the same thread is
+  // storing (and so must leave that one's indexes alone), in m_storeMap.
+  std::unordered_map<const ClassInfo*, std::uint32_t> m_classMap;
+  std::unordered_map<const Persistent*, std::uint32_t> m_storeMap;
+  bool m_nested = false;
   std::uint32_t m_mapCount = 1;
 
   // Loading.
-  std::vector<LoadEntry> m_loadArray;  // index 0 is the null object
-  std::unordered_map<const Persistent*, Created> m_created;
+  std::vector<LoadEntry> m_loadArray;  // index 0 is the null object; objects carry their index
   std::vector<Reference> m_references;
   std::vector<std::function<void()>> m_closeSteps;
   std::unordered_map<std::type_index, std::shared_ptr<void>> m_states;

@@ -53,53 +53,128 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   return bytes;
 }
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path) {
   const std::filesystem::path target(path);
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  m_folder = target.has_parent_path() ? target.parent_path().string() : ".";
   std::random_device rd;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = (folder / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000))).string();
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
+  for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+    m_temp =
+        (std::filesystem::path(m_folder) / ("." + target.filename().string() + ".tmp" + std::to_string(rd() % 1000000)))
+            .string();
+    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) throw FileException(path, SystemError("cannot create a file beside " + path, errno));
+  if (m_fd < 0) throw FileException(path, SystemError("cannot create a file beside " + path, errno));
+}
 
-  auto fail = [&](const std::string& what, int error) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw FileException(path, SystemError(what, error));
-  };
+AtomicFileWriter::~AtomicFileWriter() {
+  if (m_fd >= 0) ::close(m_fd);
+  if (!m_committed) ::unlink(m_temp.c_str());
+}
+
+void AtomicFileWriter::Fail(const std::string& what, int error) {
+  ::close(m_fd);
+  m_fd = -1;
+  ::unlink(m_temp.c_str());
+  m_committed = true;  // nothing left to discard
+  throw FileException(m_path, SystemError(what, error));
+}
+
+void AtomicFileWriter::Write(std::string_view bytes) {
+  if (m_fd < 0) throw FileException(m_path, "cannot write " + m_path + ": the file is closed");
   std::size_t written = 0;
   while (written < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    const ssize_t n = ::write(m_fd, bytes.data() + written, bytes.size() - written);
     if (n < 0) {
       if (errno == EINTR) continue;
-      fail("cannot write " + path, errno);
+      Fail("cannot write " + m_path, errno);
     }
     written += static_cast<std::size_t>(n);
   }
+}
+
+void AtomicFileWriter::Commit() {
+  if (m_fd < 0) throw FileException(m_path, "cannot write " + m_path + ": the file is closed");
   // Keep the permissions of the file being replaced.
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
-  if (::fsync(fd) != 0) fail("cannot write " + path, errno);
+  if (::stat(m_path.c_str(), &st) == 0) ::fchmod(m_fd, st.st_mode & 07777);
+  if (::fsync(m_fd) != 0) Fail("cannot write " + m_path, errno);
+  const int fd = m_fd;
+  m_fd = -1;
   if (::close(fd) != 0) {
     const int error = errno;
-    ::unlink(temp.c_str());
-    throw FileException(path, SystemError("cannot write " + path, error));
+    ::unlink(m_temp.c_str());
+    m_committed = true;
+    throw FileException(m_path, SystemError("cannot write " + m_path, error));
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
+  if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
     const int error = errno;
-    ::unlink(temp.c_str());
-    throw FileException(path, SystemError("cannot replace " + path, error));
+    ::unlink(m_temp.c_str());
+    m_committed = true;
+    throw FileException(m_path, SystemError("cannot replace " + m_path, error));
   }
+  m_committed = true;
   // Make the rename itself durable.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  AtomicFileWriter file(path);
+  file.Write(bytes);
+  file.Commit();
+}
+
+BackgroundFileWriter::BackgroundFileWriter(WriteFunction write) : m_write(std::move(write)) {
+  if (!m_write) m_write = [](const std::string& path, std::string_view bytes) { WriteFileAtomically(path, bytes); };
+}
+
+BackgroundFileWriter::~BackgroundFileWriter() {
+  Wait();
+}
+
+bool BackgroundFileWriter::Start(std::string path, std::string bytes) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_running) return false;
+    m_running = true;
+    m_outcome.reset();
+  }
+  // The previous thread has finished its work; it only needs joining.
+  if (m_thread.joinable()) m_thread.join();
+  m_thread = std::thread([this, path = std::move(path), bytes = std::move(bytes)] {
+    std::string outcome;
+    try {
+      m_write(path, bytes);
+    } catch (const std::exception& e) {
+      outcome = e.what();
+      if (outcome.empty()) outcome = "cannot write " + path;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_outcome = std::move(outcome);
+    m_running = false;
+  });
+  return true;
+}
+
+bool BackgroundFileWriter::Busy() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_running;
+}
+
+std::optional<std::string> BackgroundFileWriter::TakeOutcome() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_running) return std::nullopt;
+  std::optional<std::string> outcome = std::move(m_outcome);
+  m_outcome.reset();
+  return outcome;
+}
+
+void BackgroundFileWriter::Wait() {
+  if (m_thread.joinable()) m_thread.join();
 }
 
 bool FileExists(const std::string& path) {

@@ -21,13 +21,22 @@ struct ClassInfo {
 class Persistent {
  public:
   Persistent() = default;
-  Persistent(const Persistent&) = default;
-  Persistent& operator=(const Persistent&) = default;
+  // A copy is another object: it has no place in any archive yet.
+  Persistent(const Persistent&) noexcept {}
+  Persistent& operator=(const Persistent&) noexcept { return *this; }
   virtual ~Persistent() = default;
 
   virtual const ClassInfo& GetClassInfo() const = 0;
   // Stores the object's own fields when the archive stores, loads them otherwise.
   virtual void Serialize(Archive& ar);
+
+ private:
+  friend class Archive;
+  // The object's index in the last archive that stored or loaded it, valid while
+  // m_archiveSerial names that archive. Carried by the object so that an archive finds an
+  // object's index without a map of every object it has met.
+  mutable std::uint64_t m_archiveSerial = 0;
+  mutable std::uint32_t m_archiveIndex = 0;
 };
 
 template <class T>

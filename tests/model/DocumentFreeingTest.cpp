@@ -129,4 +129,38 @@ TEST(DocumentFreeing, EveryRoomLetsGoOfWhatItHolds) {
   EXPECT_TRUE(doc.m_rooms.IsEmpty());
 }
 
+// A beam laid out from its walls whose far wall belongs to another room: the end moves into
+// that room's list, so deleting the room takes the end with it instead of leaving the host a
+// beam whose end names a freed region.
+TEST(DocumentFreeing, ABeamEndingInAnotherRoomGoesWithThatRoom) {
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "end moved back by an edit" : "end found in the inner room");
+    CKOVDoc doc;
+    CRegion* host = AddRectangularRoom(doc, 0, 0, 10, 10, Turn::clockwise);
+    CRegion* inner = AddRectangularRoom(doc, 2, 2, 8, 8, Turn::clockwise);
+    CBeam* beam = AddBeam(*host, *host, nullptr);
+    beam->m_dStartDistance = 5.0;
+    beam->ComputeFromWalls(doc.m_rooms);
+    ASSERT_EQ(beam->m_pEnd->m_pRegion, inner);  // the inner room's wall is the nearest across
+    EXPECT_TRUE(host->m_beamEnds.IsEmpty());
+    ASSERT_EQ(inner->m_beamEnds.GetSize(), 1);
+    EXPECT_EQ(inner->m_beamEnds.GetAt(0)->m_pBeam, beam);
+    EXPECT_EQ(beam->m_nEndRegionId, inner->m_nId);
+
+    if (edited) {
+      beam->MoveEndToRegion(host);
+      EXPECT_TRUE(inner->m_beamEnds.IsEmpty());
+      ASSERT_EQ(host->m_beamEnds.GetSize(), 1);
+      doc.DeleteRoom(*inner->m_pOwner, false);
+      EXPECT_EQ(host->m_beams.GetSize(), 1);
+      EXPECT_EQ(beam->m_pEnd->m_pRegion, host);
+    } else {
+      doc.DeleteRoom(*inner->m_pOwner, false);
+      ASSERT_EQ(host->m_beams.GetSize(), 1);
+      EXPECT_EQ(beam->m_pEnd, nullptr);
+    }
+    doc.ClearRooms();  // the address sanitizer reports a freed region read on the way
+  }
+}
+
 }  // namespace

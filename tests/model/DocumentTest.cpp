@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "DrawingFixtures.h"
 #include "FakeViewHost.h"
@@ -309,6 +310,9 @@ TEST_F(Document, AFailedSaveLeavesThePreviousFileAndTheDrawing) {
     EXPECT_NE(prompts.shown.at(0).find("A room without walls cannot be saved"), std::string::npos);
   }
   EXPECT_EQ(ReadWholeFile(path), before);
+  // The stream was going to a temporary file beside the drawing: it is gone.
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+    EXPECT_EQ(entry.path().filename().string().find(".house.kov"), std::string::npos) << entry.path();
   EXPECT_TRUE(doc.IsModified());
   doc.DeleteRoom(*pathRoom, false);
 
@@ -538,6 +542,7 @@ TEST_F(Document, BackupsRotateThroughFiveFilesAndNeverCountAsASave) {
   for (int i = 0; i < 6; ++i) {
     doc.SetModifiedFlag();
     doc.OnBackupTimer(0);
+    doc.WaitForBackup();
     EXPECT_TRUE(doc.IsModified());
   }
   for (int n = 1; n <= 5; ++n) EXPECT_TRUE(FileExists(temp.Path("A" + std::to_string(n) + ".bak"))) << n;
@@ -561,9 +566,43 @@ TEST_F(Document, BackupsRotateThroughFiveFilesAndNeverCountAsASave) {
   ScriptedPrompts prompts;
   prompts.ExpectAny();
   doc.OnBackupTimer(0);
+  doc.WaitForBackup();
   EXPECT_EQ(prompts.shown.at(0).rfind("Error whilst autosaving", 0), 0u);
   EXPECT_EQ(doc.m_nBackupCounter, 2);
   EXPECT_TRUE(doc.IsModified());
+}
+
+// The disk never holds the program up: a backup still being written when the next is due
+// makes that one wait for a later tick, and the counter moves on only once a backup is on disk.
+TEST_F(Document, ABackupStillBeingWrittenIsNotQueuedBehind) {
+  MakeDrawing();
+  ASSERT_TRUE(doc.OnSaveDocument(temp.Path("B.kov")));
+  std::mutex gate;
+  std::vector<std::string> written;
+  std::unique_lock<std::mutex> held(gate);
+  doc.m_backupWriter.SetWriteFunction([&](const std::string& path, std::string_view bytes) {
+    std::lock_guard<std::mutex> wait(gate);
+    written.push_back(path);
+    WriteFileAtomically(path, bytes);
+  });
+  doc.SetModifiedFlag();
+  doc.OnBackupTimer(0);
+  EXPECT_TRUE(doc.m_backupWriter.Busy());
+  doc.OnBackupTimer(0);  // due while the first is on its way: skipped
+  EXPECT_EQ(doc.m_nBackupCounter, 1);
+  held.unlock();
+  doc.WaitForBackup();
+  EXPECT_EQ(written, std::vector<std::string>{temp.Path("B1.bak")});
+  EXPECT_EQ(doc.m_nBackupCounter, 2);
+  // The backup holds the drawing as it was when its tick came.
+  CKOVDoc copy;
+  ASSERT_TRUE(copy.RestoreSnapshotBytes(ReadWholeFile(temp.Path("B1.bak"))));
+  EXPECT_EQ(copy.m_rooms.GetAt(0)->m_strName, "Kitchen");
+
+  doc.OnBackupTimer(0);  // the next tick writes again
+  doc.WaitForBackup();
+  EXPECT_EQ(written.size(), 2u);
+  EXPECT_EQ(doc.m_nBackupCounter, 3);
 }
 
 TEST_F(Document, BackupNamesFollowTheDrawingsPathAndTheIntervalIsAtLeastAMinute) {
@@ -589,6 +628,7 @@ TEST_F(Document, ADrawingWithoutAPathIsBackedUpInTheDocumentsFolder) {
   std::filesystem::remove(started / "1.bak");
   doc.SetModifiedFlag();
   doc.OnBackupTimer(0);
+  doc.WaitForBackup();
   EXPECT_TRUE(FileExists((documents / "1.bak").string()));
   EXPECT_FALSE(FileExists((started / "1.bak").string()));
   EXPECT_EQ(doc.m_nBackupCounter, 2);

@@ -232,6 +232,61 @@ TEST(ArchiveObjects, BigIndicesUseTheEscape) {
   EXPECT_EQ(in.Remaining(), 0u);
 }
 
+// Objects carry the index their archive gave them: that index must never leak into another
+// archive, whether it stores after, inside (on the same thread) or from a copy of an object.
+TEST(ArchiveObjects, EachStoreNumbersItsObjectsAfresh) {
+  TestNode a(1), b(2);
+  a.ref = &b;
+  b.ref = &a;
+  auto store = [](std::initializer_list<const Persistent*> objects) {
+    Archive ar;
+    for (const Persistent* object : objects) ar.WriteObject(object);
+    return ar.TakeBuffer();
+  };
+  const std::string first = store({&a, &b});
+  EXPECT_EQ(ToHex(store({&a, &b})), ToHex(first));  // stored again: the same bytes
+
+  // A store made while another is storing the same objects leaves the outer one's numbers.
+  Archive outer;
+  outer.WriteObject(&a);
+  const std::string inner = store({&b, &a});
+  outer.WriteObject(&b);
+  EXPECT_EQ(ToHex(outer.Buffer()), ToHex(first));
+  EXPECT_EQ(ToHex(inner), ToHex(store({&b, &a})));
+
+  // A copy is a new object, even in the archive that stored the original.
+  Archive ar;
+  ar.WriteObject(&a);
+  const TestNode copy = [&] {
+    TestNode c(3);
+    static_cast<Persistent&>(c) = a;
+    return c;
+  }();
+  EXPECT_FALSE(ar.IsStored(&copy));
+  EXPECT_TRUE(ar.IsStored(&a));
+}
+
+// An archive with a sink sends its stream in pieces; together they are the stream.
+TEST(ArchiveObjects, ASinkReceivesTheWholeStreamInPieces) {
+  std::vector<std::unique_ptr<TestNode>> nodes;
+  for (int i = 0; i < 300000; ++i) nodes.push_back(std::make_unique<TestNode>(i));  // about 3 MB
+  Archive whole;
+  std::string pieces;
+  int count = 0;
+  Archive streamed([&](std::string_view piece) {
+    pieces.append(piece);
+    ++count;
+  });
+  for (auto& n : nodes) {
+    whole.WriteObject(n.get());
+    streamed.WriteObject(n.get());
+  }
+  streamed.Flush();
+  streamed.Flush();  // nothing more to send
+  EXPECT_GT(count, 1);
+  EXPECT_TRUE(pieces == whole.Buffer());
+}
+
 TEST(ArchiveBadInput, EveryDamageRaisesTheArchiveExceptionWithItsCause) {
   const std::string cls = TestNodeClassRecord();
   struct Case {
