@@ -285,6 +285,7 @@ void CRegion::Copy(const CRegion& source) {
   m_referencePoint.Copy(source.m_referencePoint);
   m_pTopLeft->Copy(*source.m_pTopLeft);
   m_pBottomRight->Copy(*source.m_pBottomRight);
+  ExtentsChanged();
   m_integers.clear();
 
   DetachSourceOutline();
@@ -397,6 +398,7 @@ void CRegion::Serialize(Archive& ar) {
     ar >> m_nGridRegion >> m_nBeamLink >> m_nTile >> m_nSourceRegionId;
     if (auto corner = ar.ReadOwned<CPrecisionPoint>(this)) m_pTopLeft = std::move(corner);
     if (auto corner = ar.ReadOwned<CPrecisionPoint>(this)) m_pBottomRight = std::move(corner);
+    ExtentsChanged();
   }
   if (g >= RecordGroup::E) ar >> m_strNote;
   m_ceilingMarkers.Serialize(ar, this);

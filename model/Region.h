@@ -7,6 +7,7 @@
 // vertex list; objects placed on sides, braces and freezes refer to vertices by index and are
 // renumbered by every insertion and deletion of a vertex.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,10 @@ class CRegion : public Persistent {
   // False when a length is lost or the result would not be finite; the region is then unchanged.
   bool RestoreOriginalLengths();
   void ComputeExtents();
+  // Counts the changes to any region's stored extents (m_pTopLeft, m_pBottomRight), so that
+  // an index over them tells cheaply whether it still holds.
+  static std::uint64_t ExtentsGeneration();
+  static void ExtentsChanged();
   double GetArea() const;
   double GetPerimeter() const;
   bool ContainsPoint(const CPrecisionPoint& point) const;

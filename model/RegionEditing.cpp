@@ -1,5 +1,6 @@
 // Growing, editing and measuring a region.
 
+#include <atomic>
 #include <cmath>
 
 #include "model/KOVDoc.h"
@@ -464,6 +465,19 @@ void CRegion::ComputeExtents() {
   }
   *m_pTopLeft = CPrecisionPoint(minX, maxY, 0.0);
   *m_pBottomRight = CPrecisionPoint(maxX, minY, 0.0);
+  ExtentsChanged();
+}
+
+namespace {
+std::atomic<std::uint64_t> g_extentsGeneration{0};
+}  // namespace
+
+std::uint64_t CRegion::ExtentsGeneration() {
+  return g_extentsGeneration.load(std::memory_order_relaxed);
+}
+
+void CRegion::ExtentsChanged() {
+  g_extentsGeneration.fetch_add(1, std::memory_order_relaxed);
 }
 
 double CRegion::GetArea() const {

@@ -35,6 +35,7 @@
 #include "model/ColourScheme.h"
 #include "model/Geometry.h"
 #include "model/KOVDoc.h"
+#include "model/RegionIndex.h"
 #include "model/RoomSet.h"
 #include "model/ViewHost.h"
 #include "platform/gui/Messages.h"
@@ -1127,6 +1128,8 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   CSymbolLookUpArray m_symbolLookUps;
   CRoomSet m_selectedRooms;
   ViewNavigation m_nav;
+  // Where the drawing's regions lie, for the searches under the cursor.
+  RegionIndex m_regionIndex;
   ViewPaintState m_paint;
   ViewRegions m_regions;
   ViewCaptureState m_capture;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -50,6 +52,28 @@ double DistanceToWalls(const CRegion& region, const CPrecisionPoint& point, int*
     }
   }
   return best;
+}
+
+// Whether any wall of the region could be nearer the point than `best`. Every wall lies in the
+// box around the region's vertices, and the distance to a wall is measured to a foot at most
+// the segment test's widening outside the wall; so a box no nearer than `best` plus a margin
+// over that widening (and the rounding of the distances) holds no nearer wall.
+bool CouldBeNearer(const CRegion& region, const CPrecisionPoint& point, double best) {
+  const CPrecisionPointArray& v = region.m_vertices;
+  if (v.GetSize() < 2) return false;
+  double minX = v.GetAt(0)->x, maxX = minX, minY = v.GetAt(0)->y, maxY = minY;
+  for (const CPrecisionPoint* p : v) {
+    minX = std::min(minX, p->x);
+    maxX = std::max(maxX, p->x);
+    minY = std::min(minY, p->y);
+    maxY = std::max(maxY, p->y);
+  }
+  const double dx = point.x < minX ? minX - point.x : point.x > maxX ? point.x - maxX : 0.0;
+  const double dy = point.y < minY ? minY - point.y : point.y > maxY ? point.y - maxY : 0.0;
+  const double boxDistance = std::sqrt(dx * dx + dy * dy);
+  constexpr double kMargin = 1e-4;
+  // A box of coordinates that are not numbers proves nothing: such a region is measured.
+  return !(boxDistance - kMargin - 1e-9 * boxDistance >= best);
 }
 
 // The extents box of a search: a coordinate still at its start value was not found.
@@ -106,6 +130,43 @@ namespace {
 // Which rooms and regions a room search looks at.
 using RegionFilter = std::function<bool(const CRoom&, const CRegion&)>;
 
+// The regions that may be on the window, in document order: those whose stored extents meet
+// the window's plan area widened by a few pixels, so that rounding on the way to the screen
+// cannot leave out one the on-screen test would take.
+const std::vector<RegionIndex::Entry>& RegionsNearWindow(CKOVView& view, const CKOVDoc& doc) {
+  const double s = view.ViewScale();
+  const double ox = view.PanX();
+  const double oy = view.PanY();
+  const double cx = view.WindowWidth() / 2;
+  const double cy = view.WindowHeight() / 2;
+  if (!(s > 0.0) || !std::isfinite(s) || !std::isfinite(ox) || !std::isfinite(oy)) return view.m_regionIndex.All(doc);
+  constexpr double kSlack = 4.0;  // pixels
+  return view.m_regionIndex.Meeting(doc, (ox - cx - kSlack) / s, (-cy - oy - kSlack) / s, (ox + cx + kSlack) / s,
+                                    (cy - oy + kSlack) / s);
+}
+
+// The region with the wall nearest the cursor among the candidates, each on the window;
+// null when none has a wall.
+template <class Candidates>
+CRegion* NearestAmong(CKOVView& view, const Candidates& candidates, const RegionFilter& accept,
+                      const CPrecisionPoint& cursor, double& distance) {
+  distance = kNearestStart;
+  CRegion* found = nullptr;
+  for (const RegionIndex::Entry& entry : candidates) {
+    CRegion* region = entry.region;
+    if (!accept(*entry.room, *region) || IsOffScreen(view, *region)) continue;
+    // A region that cannot come strictly nearer than the best so far is not measured wall by
+    // wall: the answer, the first of equally near regions, stays the same.
+    if (distance != kNearestStart && !CouldBeNearer(*region, cursor, distance)) continue;
+    const double d = DistanceToWalls(*region, cursor);
+    if (d < distance) {
+      distance = d;
+      found = region;
+    }
+  }
+  return found;
+}
+
 // The on-screen region with the wall nearest the cursor; null when no region has a wall.
 CRegion* NearestRegionAtCursor(CKOVView& view, const RegionFilter& accept, double& distance) {
   distance = kNearestStart;
@@ -113,17 +174,19 @@ CRegion* NearestRegionAtCursor(CKOVView& view, const RegionFilter& accept, doubl
   if (doc == nullptr) return nullptr;
   CPrecisionPoint cursor;
   view.ScreenToWorld(view.m_nav.cursor, cursor);
-  CRegion* found = nullptr;
-  for (CRoom* room : doc->m_rooms) {
-    for (CRegion* region : room->m_regions) {
-      if (!accept(*room, *region) || IsOffScreen(view, *region)) continue;
-      const double d = DistanceToWalls(*region, cursor);
-      if (d < distance) {
-        distance = d;
-        found = region;
-      }
-    }
+  CRegion* found = NearestAmong(view, RegionsNearWindow(view, *doc), accept, cursor, distance);
+#ifndef NDEBUG
+  // Checked builds (the tests among them) hold the index to the walk over every region: a
+  // change that moved regions without the index hearing of it shows here.
+  std::vector<RegionIndex::Entry> every;
+  for (CRoom* room : doc->m_rooms)
+    for (CRegion* region : room->m_regions) every.push_back({room, region});
+  double walked = 0.0;
+  if (NearestAmong(view, every, accept, cursor, walked) != found || !(walked == distance || walked != walked)) {
+    std::fprintf(stderr, "the region index and the walk over every region disagree\n");
+    std::abort();
   }
+#endif
   return found;
 }
 

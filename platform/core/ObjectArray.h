@@ -4,6 +4,8 @@
 // ints, as the model's vertex and wall numbers are; an index outside the list raises
 // InvalidArgumentException.
 
+#include <atomic>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -66,9 +68,18 @@ class OwningArray {
   OwningArray() = default;
   OwningArray(const OwningArray&) = delete;
   OwningArray& operator=(const OwningArray&) = delete;
-  OwningArray(OwningArray&&) noexcept = default;
-  OwningArray& operator=(OwningArray&&) noexcept = default;
+  OwningArray(OwningArray&& other) noexcept : m_items(std::move(other.m_items)) { Changed(); }
+  OwningArray& operator=(OwningArray&& other) noexcept {
+    m_items = std::move(other.m_items);
+    Changed();
+    return *this;
+  }
   virtual ~OwningArray() = default;
+
+  // Counts the changes to every list of this element type: elements added, removed, replaced
+  // or reordered, lists moved. An index over such lists tells by it, without walking them,
+  // whether it still holds.
+  static std::uint64_t Generation() { return s_generation.load(std::memory_order_relaxed); }
 
   int GetSize() const { return static_cast<int>(m_items.size()); }
   bool IsEmpty() const { return m_items.empty(); }
@@ -80,21 +91,25 @@ class OwningArray {
   T* GetLast() const { return GetAt(GetSize() - 1); }
 
   T* Add(std::unique_ptr<T> item) {
+    Changed();
     m_items.push_back(std::move(item));
     return m_items.back().get();
   }
   void InsertAt(int i, std::unique_ptr<T> item) {
     if (i < 0 || i > GetSize()) detail::ThrowBadIndex(i, m_items.size());
+    Changed();
     m_items.insert(m_items.begin() + i, std::move(item));
   }
   // Replaces element i, deleting the one it held.
   void SetAt(int i, std::unique_ptr<T> item) {
     Check(i);
+    Changed();
     m_items[static_cast<std::size_t>(i)] = std::move(item);
   }
   // Removes element i from the list and hands it to the caller.
   std::unique_ptr<T> Detach(int i) {
     Check(i);
+    Changed();
     std::unique_ptr<T> item = std::move(m_items[static_cast<std::size_t>(i)]);
     m_items.erase(m_items.begin() + i);
     return item;
@@ -113,6 +128,7 @@ class OwningArray {
   // Deletes every element and empties the list.
   void DeleteAllElements() {
     // Detach first: an element's destructor must not find itself still in the list.
+    Changed();
     Store items = std::move(m_items);
     m_items.clear();
     items.clear();
@@ -126,6 +142,7 @@ class OwningArray {
   void Swap(int i, int j) {
     Check(i);
     Check(j);
+    Changed();
     std::swap(m_items[static_cast<std::size_t>(i)], m_items[static_cast<std::size_t>(j)]);
   }
   void Reserve(int n) { m_items.reserve(static_cast<std::size_t>(n)); }
@@ -142,6 +159,7 @@ class OwningArray {
       return;
     }
     DeleteAllElements();
+    Changed();
     const std::size_t count = ar.ReadCount(2);
     m_items.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -155,8 +173,13 @@ class OwningArray {
   void Check(int i) const {
     if (i < 0 || i >= GetSize()) detail::ThrowBadIndex(i, m_items.size());
   }
+  // Every change to m_items goes through here first.
+  static void Changed() { s_generation.fetch_add(1, std::memory_order_relaxed); }
 
   Store m_items;
+
+ private:
+  inline static std::atomic<std::uint64_t> s_generation{0};
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "PlanBuilder.h"
@@ -288,3 +289,52 @@ TEST_F(HitTest, RoomElevationExtentsSeeWhatIsInFrontOfTheOrigin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The room search as a plain walk: every on-screen region measured wall by wall, a strictly
+// nearer one winning, so the first of equally near regions stays.
+CRegion* NearestByWalk(CKOVView& view, CKOVDoc& doc) {
+  CPrecisionPoint cursor;
+  view.ScreenToWorld(view.m_nav.cursor, cursor);
+  CRegion* found = nullptr;
+  double best = std::numeric_limits<double>::infinity();
+  for (CRoom* room : doc.m_rooms)
+    for (CRegion* region : room->m_regions) {
+      if (region->IsOffScreen(view.PanX(), view.PanY(), view.ViewScale(), view.WindowWidth() / 2,
+                              view.WindowHeight() / 2))
+        continue;
+      for (int i = 0; i + 1 < region->m_vertices.GetSize(); ++i) {
+        const double d = CLine(*region->m_vertices.GetAt(i), *region->m_vertices.GetAt(i + 1)).DistanceToPoint(cursor);
+        if (d < best) {
+          best = d;
+          found = region;
+        }
+      }
+    }
+  return found;
+}
+
+}  // namespace
+
+// The search skips regions that cannot be nearer; it must answer as the plain walk does over
+// rooms sharing walls, nested, overlapping, turned and partly off the window, at two scales.
+TEST_F(HitTest, TheRoomUnderTheCursorIsTheOneAPlainWalkFinds) {
+  for (int row = 0; row < 5; ++row)
+    for (int col = 0; col < 6; ++col) AddRoom(-24 + col * 8.0, -16 + row * 6.0, -16 + col * 8.0, -10 + row * 6.0);
+  AddRoom(-3, -3, 3, 3);                                      // overlapping four rooms
+  AddRoom(-1, -1, 1, 1);                                      // inside that one
+  AddRoom(-24, -16, -16, -10);                                // the very outline of the first room: a tie at every wall
+  ::AddRoom(doc, {{5, 5}, {9, 6}, {8, 11}, {4, 9}, {5, 5}});  // turned sides
+  ::AddRoom(doc, {{-30, 2}, {30, 2.5}, {30, 3}, {-30, 2}});   // a sliver across the window
+  for (const double scale : {10.0, 3.7}) {
+    doc.m_dScale = scale;
+    for (int x = 0; x <= 400; x += 9)
+      for (int y = 0; y <= 300; y += 7) {
+        view.m_nav.cursor = ScreenPoint{x, y};
+        CRegion* expected = NearestByWalk(view, doc);
+        view.m_regions.current = nullptr;
+        ASSERT_EQ(view.FindRoomAtCursorRegion(), expected) << scale << " at " << x << ", " << y;
+      }
+  }
+}
