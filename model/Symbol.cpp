@@ -1,9 +1,13 @@
 #include "model/Symbol.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "model/Geometry.h"
 #include "model/PlacedSymbol.h"
@@ -50,36 +54,137 @@ struct Offset {
   double dx = 0.0, dy = 0.0;
 };
 
-Offset Turn(double x, double y, double scaleX, double scaleY, double angle) {
-  const double X = x * scaleX;
-  const double Y = y * scaleY;
-  const double r = std::sqrt(X * X + Y * Y);
-  const double theta = SafeAtan2(Y, X) + angle;
-  return {r * std::cos(theta), r * std::sin(theta)};
+// Below this |y| SafeAtan2 gives one of its fixed angles instead of the arc tangent; from it on
+// it gives the arc tangent itself.
+constexpr double kDeadZone = 1e-5;
+// Bound, relative to the size of the numbers involved, on how far the rotation-matrix form of
+// a turn can lie from the arc-tangent form (a few units in the last place, times a wide
+// margin): a pixel is taken from the matrix form only when no pixel border lies that close.
+constexpr double kSlack = 1e-9;
+// Beyond this the slack spans whole pixels; such points always take the exact form.
+constexpr double kMaxSlack = 0.25;
+
+bool SameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+struct CosSin {
+  double c = 1.0, s = 0.0;
+};
+
+// Cosine and sine of a turn. The corners, the layout and the drawing of one placed symbol all
+// turn by the same angle, so the last one is kept (per thread: drawings may run on several).
+CosSin CosSinOf(double theta) {
+  thread_local double last = 0.0;
+  thread_local CosSin lastValues;
+  if (!SameBits(theta, last)) {
+    lastValues = {std::cos(theta), std::sin(theta)};
+    last = theta;
+  }
+  return lastValues;
+}
+
+// True when no integer lies within the slack of the value, so that every value that close
+// gives it the same pixel (ToPixel cuts at integers, its limits included). False for a value
+// that is not a number.
+bool ClearOfBorder(double value, double slack) {
+  const double above = value - std::floor(value);
+  return above > slack && above < 1.0 - slack;
+}
+
+// One turn (scales and angle) with the sines and cosines it needs worked out once, so that a
+// drawing pays for them once instead of at every point.
+class Turner {
+ public:
+  Turner(double scaleX, double scaleY, double angle)
+      : m_scaleX(scaleX),
+        m_scaleY(scaleY),
+        m_angle(angle),
+        // The very sum Exact forms with SafeAtan2's angle 0, so the same bits.
+        m_turn(CosSinOf(0.0 + angle)),
+        m_angleWeight(1.0 + std::fabs(angle)) {}
+
+  double ScaledX(double x) const { return x * m_scaleX; }
+  double ScaledY(double y) const { return y * m_scaleY; }
+
+  // The turn of the scaled point (X, Y) as the drawings have always computed it: the point's
+  // own angle plus the turn. Every stored corner and every pixel is defined by this form; the
+  // fast form in Pixel gives the same pixels or is not used.
+  Offset Exact(double X, double Y) const {
+    const double r = std::sqrt(X * X + Y * Y);
+    const double base = SafeAtan2(Y, X);
+    // In SafeAtan2's dead zone the angle is mostly its fixed 0, and the turn is then at hand.
+    if (base == 0.0 && std::fabs(Y) < kDeadZone) return {r * m_turn.c, r * m_turn.s};
+    const double theta = base + m_angle;
+    return {r * std::cos(theta), r * std::sin(theta)};
+  }
+
+  // The pixel of origin + turned (X, Y) + half, cut to an integer with ToPixel. The rotation
+  // matrix differs from the exact form only in the last bits, so its pixel is taken when no
+  // pixel border lies within the slack of it; otherwise, and in SafeAtan2's dead zone where the
+  // exact form is no plain rotation, the exact form decides.
+  ScreenPoint Pixel(double originX, double originY, double X, double Y, double half) const {
+    if (std::fabs(Y) >= kDeadZone) {
+      const double vx = originX + (X * m_turn.c - Y * m_turn.s) + half;
+      const double vy = originY + (X * m_turn.s + Y * m_turn.c) + half;
+      const double slack =
+          kSlack * ((std::fabs(X) + std::fabs(Y)) * m_angleWeight + std::fabs(vx) + std::fabs(vy) + 1.0);
+      if (slack < kMaxSlack && ClearOfBorder(vx, slack) && ClearOfBorder(vy, slack)) return {ToPixel(vx), ToPixel(vy)};
+    }
+    const Offset o = Exact(X, Y);
+    return {ToPixel(originX + o.dx + half), ToPixel(originY + o.dy + half)};
+  }
+
+ private:
+  double m_scaleX, m_scaleY, m_angle;
+  CosSin m_turn;
+  double m_angleWeight;
+};
+
+// The local unit points of the twenty-sided circle, at local angles k * pi / 10: the same
+// values the drawing would compute at every point.
+struct CirclePoints {
+  static constexpr int kSides = 20;
+  double cosines[kSides];
+  double sines[kSides];
+  CirclePoints() {
+    for (int k = 0; k < kSides; ++k) {
+      const double phi = k * kPi / 10.0;
+      cosines[k] = std::cos(phi);
+      sines[k] = std::sin(phi);
+    }
+  }
+};
+
+const CirclePoints& UnitCircle() {
+  static const CirclePoints points;
+  return points;
 }
 
 // Where the symbol's local units go on the screen for one drawing.
-struct Placement {
-  double originX = 0.0, originY = 0.0;
-  double scaleX = 1.0, scaleY = 1.0;
-  double angle = 0.0;
+class Placement {
+ public:
+  Placement(double originX, double originY, double scaleX, double scaleY, double angle)
+      : m_originX(originX), m_originY(originY), m_turn(scaleX, scaleY, angle) {}
 
   // Line ends and grips are rounded.
   ScreenPoint Rounded(double x, double y) const {
-    const Offset o = Turn(x, y, scaleX, scaleY, angle);
-    return {ToPixel(originX + o.dx + 0.5), ToPixel(originY + o.dy + 0.5)};
+    return m_turn.Pixel(m_originX, m_originY, m_turn.ScaledX(x), m_turn.ScaledY(y), 0.5);
   }
-  // The point at a local angle on a circle of the radius about a centre already on the screen;
-  // curve points are truncated.
-  ScreenPoint OnCurve(double centreX, double centreY, double radius, double phi) const {
-    const Offset o = Turn(radius * std::cos(phi), radius * std::sin(phi), scaleX, scaleY, angle);
-    return {ToPixel(centreX + o.dx), ToPixel(centreY + o.dy)};
+  // The point (radius cos phi, radius sin phi) of a curve about a centre already on the
+  // screen; curve points are truncated.
+  ScreenPoint OnCurve(double centreX, double centreY, double radiusCos, double radiusSin) const {
+    return m_turn.Pixel(centreX, centreY, m_turn.ScaledX(radiusCos), m_turn.ScaledY(radiusSin), 0.0);
   }
   void Centre(const CPrecisionPoint& p, double& x, double& y) const {
-    const Offset o = Turn(p.x, p.y, scaleX, scaleY, angle);
-    x = originX + o.dx;
-    y = originY + o.dy;
+    const Offset o = m_turn.Exact(m_turn.ScaledX(p.x), m_turn.ScaledY(p.y));
+    x = m_originX + o.dx;
+    y = m_originY + o.dy;
   }
+
+ private:
+  double m_originX, m_originY;
+  Turner m_turn;
 };
 
 void DrawLines(DrawingContext& dc, const CLineArray& lines, const Placement& at) {
@@ -93,25 +198,30 @@ void DrawLines(DrawingContext& dc, const CLineArray& lines, const Placement& at)
 
 // A circle as a polygon of twenty sides, from local angle 0 round to 0 again.
 void DrawCircles(DrawingContext& dc, const OwningArray<CCircle>& circles, const Placement& at) {
-  constexpr int kSides = 20;
+  const CirclePoints& unit = UnitCircle();
   for (const CCircle* circle : circles) {
     if (circle->m_points.GetSize() < 1) continue;
     double cx = 0.0, cy = 0.0;
     at.Centre(*circle->m_points.GetAt(0), cx, cy);
-    const ScreenPoint start = at.OnCurve(cx, cy, circle->m_dRadius, 0.0);
+    const double radius = circle->m_dRadius;
+    const ScreenPoint start = at.OnCurve(cx, cy, radius * unit.cosines[0], radius * unit.sines[0]);
     dc.MoveTo(start.x, start.y);
-    for (int k = kSides - 1; k >= 0; --k) {
-      const ScreenPoint p = at.OnCurve(cx, cy, circle->m_dRadius, k * kPi / 10.0);
+    for (int k = CirclePoints::kSides - 1; k >= 0; --k) {
+      const ScreenPoint p = at.OnCurve(cx, cy, radius * unit.cosines[k], radius * unit.sines[k]);
       dc.LineTo(p.x, p.y);
     }
   }
 }
 
 // An arc in ten segments from its start angle down to its end angle. Negative angles are
-// brought into [0, 2pi) and kept so in the arc.
-void DrawArcs(DrawingContext& dc, const OwningArray<CArc>& arcs, const Placement& at) {
+// brought into [0, 2pi) and kept so in the arc. The segments' local points depend on the arc
+// alone and are kept in the points cache (one entry per arc) until its angles or radius change.
+void DrawArcs(DrawingContext& dc, const OwningArray<CArc>& arcs, const Placement& at,
+              std::vector<SymbolArcPoints>& cache) {
   constexpr int kSegments = 10;
-  for (CArc* arc : arcs) {
+  cache.resize(static_cast<std::size_t>(arcs.GetSize()));
+  for (int i = 0; i < arcs.GetSize(); ++i) {
+    CArc* arc = arcs.GetAt(i);
     if (arc->m_points.GetSize() < 2) continue;
     CPrecisionPoint& angles = *arc->m_points.GetAt(1);
     if (angles.x < 0.0) angles.x += 2.0 * kPi;
@@ -121,12 +231,27 @@ void DrawArcs(DrawingContext& dc, const OwningArray<CArc>& arcs, const Placement
     if (sweep < 0.0) sweep += 2.0 * kPi;
     if (!(sweep > 0.0)) continue;
     const double radius = angles.z;
+    SymbolArcPoints& local = cache[static_cast<std::size_t>(i)];
+    if (!local.valid || !SameBits(local.start, angles.x) || !SameBits(local.end, angles.y) ||
+        !SameBits(local.radius, radius)) {
+      local.x[0] = radius * std::cos(start);
+      local.y[0] = radius * std::sin(start);
+      for (int k = 1; k <= kSegments; ++k) {
+        const double phi = start - k * (sweep / kSegments);
+        local.x[k] = radius * std::cos(phi);
+        local.y[k] = radius * std::sin(phi);
+      }
+      local.start = angles.x;
+      local.end = angles.y;
+      local.radius = radius;
+      local.valid = true;
+    }
     double cx = 0.0, cy = 0.0;
     at.Centre(*arc->m_points.GetAt(0), cx, cy);
-    const ScreenPoint first = at.OnCurve(cx, cy, radius, start);
+    const ScreenPoint first = at.OnCurve(cx, cy, local.x[0], local.y[0]);
     dc.MoveTo(first.x, first.y);
     for (int k = 1; k <= kSegments; ++k) {
-      const ScreenPoint p = at.OnCurve(cx, cy, radius, start - k * (sweep / kSegments));
+      const ScreenPoint p = at.OnCurve(cx, cy, local.x[k], local.y[k]);
       dc.LineTo(p.x, p.y);
     }
   }
@@ -134,7 +259,7 @@ void DrawArcs(DrawingContext& dc, const OwningArray<CArc>& arcs, const Placement
 
 // Lines, circles and arcs with the symbol's pen (the highlight pen when highlighted) and the
 // null brush; gives back what was selected before.
-void DrawBody(DrawingContext& dc, const CSymbol& symbol, const PenTable& pens, int penIndex, bool highlight,
+void DrawBody(DrawingContext& dc, CSymbol& symbol, const PenTable& pens, int penIndex, bool highlight,
               const Placement& at, Pen& previousPen, Brush& previousBrush) {
   if (highlight) {
     dc.SetBackgroundMode(BackgroundMode::transparent);
@@ -145,7 +270,7 @@ void DrawBody(DrawingContext& dc, const CSymbol& symbol, const PenTable& pens, i
   DrawLines(dc, symbol.m_lines, at);
   previousBrush = dc.SelectBrush(kStockNullBrush);
   DrawCircles(dc, symbol.m_circles, at);
-  DrawArcs(dc, symbol.m_arcs, at);
+  DrawArcs(dc, symbol.m_arcs, at, symbol.m_arcPoints);
 }
 
 ScreenPoint MidPoint(const ScreenPoint& a, const ScreenPoint& b) {
@@ -265,21 +390,39 @@ void CSymbol::GetLayerName(const CCategoryArray& layers, std::string& name) cons
 }
 
 void CSymbol::ComputeScreenCorners(int originX, int originY, double scaleX, double scaleY, double angle) {
-  const Placement at{static_cast<double>(originX), static_cast<double>(originY), scaleX, scaleY, angle};
+  const Placement at(static_cast<double>(originX), static_cast<double>(originY), scaleX, scaleY, angle);
   const double corners[4][2] = {{m_dX1, m_dY2}, {m_dX2, m_dY2}, {m_dX1, m_dY1}, {m_dX2, m_dY1}};
   for (int i = 0; i < 4; ++i) m_screenCorners[i] = at.Rounded(corners[i][0], corners[i][1]);
 }
 
 void CSymbol::ComputeWorldCorners(double originX, double originY, double scaleX, double scaleY, double angle) {
+  // The layout asks for the same corners again when it draws; they are kept with what they
+  // came from, and the results are checked as well in case someone wrote over them.
+  const double inputs[11] = {
+      originX, originY, scaleX, scaleY, angle, m_dX1, m_dY1, m_dX2, m_dY2, m_referencePoint.x, m_referencePoint.y};
+  double results[10];
+  std::memcpy(results, m_worldCorners, sizeof m_worldCorners);
+  std::memcpy(results + 8, m_worldReference, sizeof m_worldReference);
+  SymbolWorldCornerInputs& last = m_lastWorldCorners;
+  if (last.valid && std::memcmp(inputs, last.values, sizeof inputs) == 0 &&
+      std::memcmp(results, last.results, sizeof results) == 0)
+    return;
+
   // The world's y axis points up, the screen's down.
+  const Turner turn(scaleX, scaleY, angle);
   auto place = [&](double x, double y, double(&out)[2]) {
-    const Offset o = Turn(x, y, scaleX, scaleY, angle);
+    const Offset o = turn.Exact(turn.ScaledX(x), turn.ScaledY(y));
     out[0] = originX + o.dx;
     out[1] = originY - o.dy;
   };
   const double corners[4][2] = {{m_dX1, m_dY2}, {m_dX2, m_dY2}, {m_dX1, m_dY1}, {m_dX2, m_dY1}};
   for (int i = 0; i < 4; ++i) place(corners[i][0], corners[i][1], m_worldCorners[i]);
   place(m_referencePoint.x, m_referencePoint.y, m_worldReference);
+
+  std::memcpy(last.values, inputs, sizeof inputs);
+  std::memcpy(last.results, m_worldCorners, sizeof m_worldCorners);
+  std::memcpy(last.results + 8, m_worldReference, sizeof m_worldReference);
+  last.valid = true;
 }
 
 // --- CSymbol: drawing -------------------------------------------------------------------
@@ -288,7 +431,7 @@ void CSymbol::Draw(DrawingContext& dc, const CPlacedSymbol& placed, int penIndex
                    const BrushTable& brushes, int originX, int originY, double scaleX, double scaleY, double angle,
                    int highlight, bool drawGrips) {
   if (scaleY < 0.0) scaleY = scaleX;
-  const Placement at{static_cast<double>(originX), static_cast<double>(originY), scaleX, scaleY, angle};
+  const Placement at(static_cast<double>(originX), static_cast<double>(originY), scaleX, scaleY, angle);
   Pen previousPen;
   Brush previousBrush;
   DrawBody(dc, *this, pens, penIndex, highlight != 0 || placed.m_nSelectedGrip >= 0, at, previousPen, previousBrush);
@@ -316,7 +459,7 @@ void CSymbol::Draw(DrawingContext& dc, const CPlacedSymbol& placed, int penIndex
 void CSymbol::DrawPreview(DrawingContext& dc, int penIndex, const PenTable& pens, int originX, int originY,
                           double scaleX, double scaleY, double angle, int highlight) {
   if (scaleY < 0.0) scaleY = scaleX;
-  const Placement at{static_cast<double>(originX), static_cast<double>(originY), scaleX, scaleY, angle};
+  const Placement at(static_cast<double>(originX), static_cast<double>(originY), scaleX, scaleY, angle);
   Pen previousPen;
   Brush previousBrush;
   DrawBody(dc, *this, pens, penIndex, highlight != 0, at, previousPen, previousBrush);
@@ -340,7 +483,7 @@ void CSymbol::DrawTracking(DrawingContext& dc, double scale, int originX, int or
     dc.Ellipse(ToPixel(ox + (c.x - r) * scale), ToPixel(oy + (c.y - r) * scale), ToPixel(ox + (c.x + r) * scale),
                ToPixel(oy + (c.y + r) * scale));
   }
-  DrawArcs(dc, m_arcs, Placement{ox, oy, scale, scale, angle});
+  DrawArcs(dc, m_arcs, Placement(ox, oy, scale, scale, angle), m_arcPoints);
   dc.SelectPen(kStockBlackPen);
   // The thumbnail's owner fills its background after this; it gets its brush back.
   dc.SelectBrush(previousBrush);
@@ -431,8 +574,16 @@ void CSymbol::GetDimensionText(DxfTextOutput& out, const CPlacedSymbol& placed, 
 // --- CSymbolArray ---------------------------------------------------------------------------
 
 int CSymbolArray::FindByName(const std::string& name) const {
-  for (int i = 0; i < GetSize(); ++i)
-    if (GetAt(i)->m_strName == name) return i;
+  // Every placed symbol of every drawing looks its symbol up here. A library's names mostly
+  // differ in their last letters (numbered doors and windows), so the length and the last
+  // letter set most of them aside before the whole names are compared.
+  const std::size_t length = name.size();
+  const char last = length == 0 ? '\0' : name.back();
+  for (int i = 0; i < GetSize(); ++i) {
+    const std::string& candidate = GetAt(i)->m_strName;
+    if (candidate.size() != length || (length != 0 && candidate.back() != last)) continue;
+    if (candidate == name) return i;
+  }
   return -1;
 }
 

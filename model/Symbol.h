@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Category.h"
 #include "model/Line.h"
@@ -21,6 +22,23 @@ struct SymbolDimensionText {
   std::string prefix;
   std::string suffix;
   int precision = 2;
+};
+
+// The local points of one arc's ten segments with the angles and radius they were worked out
+// from, kept from one drawing to the next (not stored).
+struct SymbolArcPoints {
+  double start = 0.0, end = 0.0, radius = 0.0;  // the arc's angles and radius when worked out
+  bool valid = false;
+  double x[11] = {};
+  double y[11] = {};
+};
+
+// The inputs and results of the last world corners, so that the same layout asked for again
+// costs no turns (not stored).
+struct SymbolWorldCornerInputs {
+  double values[11] = {};  // origin, scales, angle, box, reference point
+  double results[10] = {};
+  bool valid = false;
 };
 
 class CSymbol : public Persistent {
@@ -81,6 +99,9 @@ class CSymbol : public Persistent {
   int m_bHeightsAsLevels = 0;
   std::string m_strTextOffsetX = "0.0";
   std::string m_strTextOffsetY = "0.0";
+  // Drawing caches, checked against what they were worked out from before each use.
+  std::vector<SymbolArcPoints> m_arcPoints;
+  SymbolWorldCornerInputs m_lastWorldCorners;
 };
 
 class CSymbolArray : public OwningArray<CSymbol> {

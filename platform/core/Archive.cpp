@@ -33,12 +33,19 @@ Archive::Archive(Sink sink) : Archive() {
 }
 
 Archive::Archive(std::string_view bytes) : m_storing(false), m_owned(bytes), m_data(m_owned), m_serial(++g_lastSerial) {
-  m_loadArray.emplace_back();  // index 0: the null object
+  ReserveLoadArray();
 }
 
 Archive::Archive(std::string&& bytes)
     : m_storing(false), m_owned(std::move(bytes)), m_data(m_owned), m_serial(++g_lastSerial) {
-  m_loadArray.emplace_back();
+  ReserveLoadArray();
+}
+
+void Archive::ReserveLoadArray() {
+  // A drawing's objects take some forty bytes of the stream each: room for most of them at
+  // once spares copying the entries as the array grows.
+  m_loadArray.reserve(1 + std::min<std::size_t>(m_data.size() / 64, std::size_t{1} << 22));
+  m_loadArray.emplace_back();  // index 0: the null object
 }
 
 Archive::~Archive() {

@@ -217,6 +217,7 @@ class Archive {
     return *this;
   }
 
+  void ReserveLoadArray();
   void CheckStoring() const;
   void CheckLoading() const;
   void WriteClass(const ClassInfo& info);

@@ -11,6 +11,7 @@
 #include "RecordBytes.h"
 #include "RecordingDrawingContext.h"
 #include "ScriptedPrompts.h"
+#include "SymbolShapes.h"
 #include "model/Geometry.h"
 #include "model/PlacedSymbol.h"
 #include "model/Services.h"
@@ -273,20 +274,6 @@ std::string PenCall(int i) {
 }
 std::string BrushCall(int i) {
   return "SelectBrush 0 rgb(" + std::to_string(i) + ",0,0)";
-}
-
-void AddArc(CSymbol& s, double cx, double cy, double start, double end, double radius) {
-  auto arc = std::make_unique<CArc>();
-  arc->m_points.Add(cx, cy);
-  arc->m_points.Add(start, end, radius);
-  s.m_arcs.Add(std::move(arc));
-}
-
-void AddCircle(CSymbol& s, double cx, double cy, double radius) {
-  auto circle = std::make_unique<CCircle>();
-  circle->m_points.Add(cx, cy);
-  circle->m_dRadius = radius;
-  s.m_circles.Add(std::move(circle));
 }
 
 TEST(SymbolTest, ArcWithNegativeEndIsDrawnAndStoredFromTwoPiBack) {
