@@ -28,13 +28,6 @@ QString FormatDouble(double value) {
   return QString::fromStdString(FormatC("%.15g", value));
 }
 
-// Refuses the field's value: the message, then the field focused with its text selected.
-void RefuseField(QLineEdit* edit, const std::string& message) {
-  ShowMessage(message, PromptButtons::ok, PromptResult::ok, PromptIcon::warning);
-  edit->setFocus(Qt::OtherFocusReason);
-  edit->selectAll();
-}
-
 // An integer field within a range; the whole text must be the number.
 bool ReadIntInRange(QLineEdit* edit, int low, int high, int& value) {
   bool ok = false;
@@ -56,15 +49,6 @@ bool ReadSpacing(QLineEdit* edit, double& value) {
   }
   value = v;
   return true;
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
-  SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
 }
 
 }  // namespace
@@ -108,7 +92,7 @@ CFileSettingsDlg::CFileSettingsDlg(QWidget* parent, CKOVDoc* doc, CKOVApp* app)
   grid->addWidget(m_pBrowseTemplate, 4, 2);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
 
   connect(m_pBrowseLayer, &QPushButton::clicked, this, &CFileSettingsDlg::OnBrowseLayerFile);
   connect(m_pBrowseTemplate, &QPushButton::clicked, this, &CFileSettingsDlg::OnBrowseTemplateFile);
@@ -253,7 +237,7 @@ COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
   body->addLayout(display);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(body);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancelButtons(this));
 }
 
 QCheckBox* COptionsDlg::AddCheck(int id, const QString& text) {

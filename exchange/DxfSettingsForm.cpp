@@ -80,13 +80,23 @@ std::string MaxCharsMessage(int count) {
   return FormatC("Enter no more than %d characters.", count);
 }
 
-bool ReadNumberText(std::string_view text, double& value) {
+namespace {
+
+// The text without its blanks and its one leading sign; whether that sign was a minus.
+bool TakeSign(std::string_view& text) {
   text = TrimBlanks(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
+  return negative;
+}
+
+}  // namespace
+
+bool ReadNumberText(std::string_view text, double& value) {
+  const bool negative = TakeSign(text);
   // Only digits or a point may start the number: no "inf", "nan" or a second sign.
   if (text.empty() || !(IsDigit(text.front()) || text.front() == '.')) return false;
   double v = 0.0;
@@ -97,12 +107,7 @@ bool ReadNumberText(std::string_view text, double& value) {
 }
 
 bool ReadIntegerText(std::string_view text, int& value) {
-  text = TrimBlanks(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  const bool negative = TakeSign(text);
   if (text.empty() || !IsDigit(text.front())) return false;
   long long v = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);

@@ -1,9 +1,12 @@
 #include "ui/BaseDialog.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
+#include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
 
@@ -17,6 +20,21 @@ QWidget* ActiveModelessDialog() {
 
 void SetActiveModelessDialog(QWidget* dialog) {
   g_activeDialog = dialog;
+}
+
+void RefuseField(QLineEdit* edit, const std::string& message) {
+  ShowMessage(message, PromptButtons::ok, PromptResult::ok, PromptIcon::warning);
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
+}
+
+QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+  SetControlId(buttons->button(QDialogButtonBox::Ok), 1);
+  SetControlId(buttons->button(QDialogButtonBox::Cancel), 2);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
 }
 
 void SetControlId(QWidget* control, int id) {

@@ -10,9 +10,11 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <string>
 
 #include "platform/gui/Messages.h"
 
+class QDialogButtonBox;
 class QLineEdit;
 
 // Names the control by its dialog id.
@@ -21,6 +23,11 @@ void SetControlId(QWidget* control, int id);
 int ControlId(const QWidget* control);
 // The descendant of `parent` with the id, or null.
 QWidget* FindControl(const QWidget* parent, int id);
+
+// Refuses a field's value: the message, then the field focused with its text selected.
+void RefuseField(QLineEdit* edit, const std::string& message);
+// OK (id 1) and Cancel (id 2), wired to the dialog's accept and reject.
+QDialogButtonBox* OkCancelButtons(QDialog* dialog);
 
 // The modeless dialog that activated itself last (the drawing view's active dialog): keypad and
 // pane keys go to it. Null when none is active, or once any dialog of this base is destroyed.

@@ -23,6 +23,45 @@ QString HeightText(double value) {
   return QString::number(value, 'g', 15);
 }
 
+struct StationGroup {
+  QComboBox* list;
+  QPushButton* newStation;
+  QLineEdit *x, *y, *z, *height;
+};
+
+// One end of the set-up in its group: the station list with its New Station button, the
+// chosen station's coordinates (shown only) and the height measured over it.
+StationGroup BuildStationGroup(QGroupBox* group, const QString& listLabel, int listId, const QString& buttonText,
+                               int buttonId, const int (&coordinateIds)[3], const QString& heightLabel, int heightId,
+                               int meterType) {
+  auto* layout = new QGridLayout(group);
+  StationGroup fields{};
+  fields.list = new QComboBox(group);
+  SetControlId(fields.list, listId);
+  fields.newStation = new QPushButton(buttonText, group);
+  SetControlId(fields.newStation, buttonId);
+  fields.x = MakeEdit(group, coordinateIds[0], true);
+  fields.y = MakeEdit(group, coordinateIds[1], true);
+  fields.z = MakeEdit(group, coordinateIds[2], true);
+  fields.height = MakeHeightEdit(group, heightId, meterType);
+  auto* stationLabel = new QLabel(listLabel, group);
+  stationLabel->setBuddy(fields.list);
+  auto* heightText = new QLabel(heightLabel, group);
+  heightText->setBuddy(fields.height);
+  layout->addWidget(stationLabel, 0, 0);
+  layout->addWidget(fields.list, 0, 1);
+  layout->addWidget(fields.newStation, 0, 2);
+  const char* const axes[3] = {"X:", "Y:", "Z:"};
+  QLineEdit* const coordinates[3] = {fields.x, fields.y, fields.z};
+  for (int i = 0; i < 3; ++i) {
+    layout->addWidget(new QLabel(QString::fromLatin1(axes[i]), group), i + 1, 0);
+    layout->addWidget(coordinates[i], i + 1, 1);
+  }
+  layout->addWidget(heightText, 4, 0);
+  layout->addWidget(fields.height, 4, 1);
+  return fields;
+}
+
 }  // namespace
 
 CStationSetupDlg::CStationSetupDlg(QWidget* parent, CKOVDoc& doc, TotalStation& station, StationDialogs& dialogs,
@@ -31,56 +70,29 @@ CStationSetupDlg::CStationSetupDlg(QWidget* parent, CKOVDoc& doc, TotalStation& 
   setWindowTitle(tr("Station Setup"));
 
   auto* atGroup = new QGroupBox(tr("AT"), this);
-  auto* atLayout = new QGridLayout(atGroup);
-  m_pAtList = new QComboBox(atGroup);
-  SetControlId(m_pAtList, StationSetupForm::IDC_AT_STATION);
-  m_pNewStation = new QPushButton(atGroup);
-  SetControlId(m_pNewStation, StationSetupForm::IDC_NEW_STATION);
-  m_pAtX = MakeEdit(atGroup, StationSetupForm::IDC_AT_X, true);
-  m_pAtY = MakeEdit(atGroup, StationSetupForm::IDC_AT_Y, true);
-  m_pAtZ = MakeEdit(atGroup, StationSetupForm::IDC_AT_Z, true);
-  m_pInstHeight = MakeHeightEdit(atGroup, StationSetupForm::IDC_INST_HEIGHT, meterType);
-  auto* atLabel = new QLabel(tr("&AT Station"), atGroup);
-  atLabel->setBuddy(m_pAtList);
-  auto* instLabel = new QLabel(tr("&Inst Ht"), atGroup);
-  instLabel->setBuddy(m_pInstHeight);
-  atLayout->addWidget(atLabel, 0, 0);
-  atLayout->addWidget(m_pAtList, 0, 1);
-  atLayout->addWidget(m_pNewStation, 0, 2);
-  atLayout->addWidget(new QLabel(tr("X:"), atGroup), 1, 0);
-  atLayout->addWidget(m_pAtX, 1, 1);
-  atLayout->addWidget(new QLabel(tr("Y:"), atGroup), 2, 0);
-  atLayout->addWidget(m_pAtY, 2, 1);
-  atLayout->addWidget(new QLabel(tr("Z:"), atGroup), 3, 0);
-  atLayout->addWidget(m_pAtZ, 3, 1);
-  atLayout->addWidget(instLabel, 4, 0);
-  atLayout->addWidget(m_pInstHeight, 4, 1);
+  StationGroup at = BuildStationGroup(
+      atGroup, tr("&AT Station"), StationSetupForm::IDC_AT_STATION, QString(), StationSetupForm::IDC_NEW_STATION,
+      {StationSetupForm::IDC_AT_X, StationSetupForm::IDC_AT_Y, StationSetupForm::IDC_AT_Z}, tr("&Inst Ht"),
+      StationSetupForm::IDC_INST_HEIGHT, meterType);
+  m_pAtList = at.list;
+  m_pNewStation = at.newStation;
+  m_pAtX = at.x;
+  m_pAtY = at.y;
+  m_pAtZ = at.z;
+  m_pInstHeight = at.height;
 
   auto* roGroup = new QGroupBox(tr("RO"), this);
-  auto* roLayout = new QGridLayout(roGroup);
-  m_pRoList = new QComboBox(roGroup);
-  SetControlId(m_pRoList, StationSetupForm::IDC_RO_STATION);
-  m_pNewStationRo = new QPushButton(tr("&New Station"), roGroup);
-  SetControlId(m_pNewStationRo, StationSetupForm::IDC_NEW_STATION_RO);
-  m_pRoX = MakeEdit(roGroup, StationSetupForm::IDC_RO_X, true);
-  m_pRoY = MakeEdit(roGroup, StationSetupForm::IDC_RO_Y, true);
-  m_pRoZ = MakeEdit(roGroup, StationSetupForm::IDC_RO_Z, true);
-  m_pTargetHeight = MakeHeightEdit(roGroup, StationSetupForm::IDC_TARGET_HEIGHT, meterType);
-  auto* roLabel = new QLabel(tr("&RO Station"), roGroup);
-  roLabel->setBuddy(m_pRoList);
-  auto* targetLabel = new QLabel(tr("&Target Ht"), roGroup);
-  targetLabel->setBuddy(m_pTargetHeight);
-  roLayout->addWidget(roLabel, 0, 0);
-  roLayout->addWidget(m_pRoList, 0, 1);
-  roLayout->addWidget(m_pNewStationRo, 0, 2);
-  roLayout->addWidget(new QLabel(tr("X:"), roGroup), 1, 0);
-  roLayout->addWidget(m_pRoX, 1, 1);
-  roLayout->addWidget(new QLabel(tr("Y:"), roGroup), 2, 0);
-  roLayout->addWidget(m_pRoY, 2, 1);
-  roLayout->addWidget(new QLabel(tr("Z:"), roGroup), 3, 0);
-  roLayout->addWidget(m_pRoZ, 3, 1);
-  roLayout->addWidget(targetLabel, 4, 0);
-  roLayout->addWidget(m_pTargetHeight, 4, 1);
+  StationGroup ro =
+      BuildStationGroup(roGroup, tr("&RO Station"), StationSetupForm::IDC_RO_STATION, tr("&New Station"),
+                        StationSetupForm::IDC_NEW_STATION_RO,
+                        {StationSetupForm::IDC_RO_X, StationSetupForm::IDC_RO_Y, StationSetupForm::IDC_RO_Z},
+                        tr("&Target Ht"), StationSetupForm::IDC_TARGET_HEIGHT, meterType);
+  m_pRoList = ro.list;
+  m_pNewStationRo = ro.newStation;
+  m_pRoX = ro.x;
+  m_pRoY = ro.y;
+  m_pRoZ = ro.z;
+  m_pTargetHeight = ro.height;
 
   m_pSetRo = new QPushButton(tr("&Set RO"), this);
   SetControlId(m_pSetRo, StationSetupForm::IDC_SET_RO);
