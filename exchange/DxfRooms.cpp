@@ -148,6 +148,7 @@ double DxfBraceRotation(double dx, double dy) {
 }
 
 void WriteDxfRegionTexts(DxfWriter& out, const CKOVDoc& doc, const CRegion& region) {
+  region.EnsureLaidOut();  // label anchors come from the layout
   WriteTextList(out, doc, region.m_texts, false, 0, 3);
   WriteTextList(out, doc, region.m_roomLabels, true, 1, 2);
   WriteTextList(out, doc, region.m_floorCoveringLabels, true, 1, 2);

@@ -521,6 +521,7 @@ void Tile::AimInstrument(const CPrecisionPoint& target, const CPrecisionPoint& s
 
 void CGridManager::ApplySymbolRotation() {
   if (m_bRotationFromSymbols != 1 || m_pOwner == nullptr) return;
+  m_pOwner->EnsureLaidOut();
   const CPlacedSymbol* origin = nullptr;
   const CPlacedSymbol* length = nullptr;
   for (const CPlacedSymbol* symbol : m_pOwner->m_placedSymbols) {
@@ -537,6 +538,7 @@ void CGridManager::ApplySymbolRotation() {
 }
 
 CPrecisionPoint CGridManager::OriginCandidate() const {
+  m_pOwner->EnsureLaidOut();
   for (const CPlacedSymbol* symbol : m_pOwner->m_placedSymbols)
     if (symbol->m_strName == kOriginSymbol)
       return CPrecisionPoint(symbol->m_worldReference[0], symbol->m_worldReference[1]);

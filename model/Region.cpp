@@ -260,6 +260,7 @@ void CRegion::RemoveFromRoom() {
 
 void CRegion::Copy(const CRegion& source) {
   if (&source == this) return;
+  source.EnsureLaidOut();
   DeleteAll(true);
 
   m_nId = source.m_nId;
@@ -353,6 +354,7 @@ void CRegion::ReadWallsRepaired(Archive& ar, int group) {
 
 void CRegion::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
+    EnsureLaidOut();  // the label anchors are stored
     ar << m_strName << m_nBeamRoom << m_nClosed << m_nOrientation << m_nTime1 << m_nTime2 << m_nTime3 << m_nId
        << m_nGridRegion << m_nBeamLink << m_nTile << m_nSourceRegionId;
     ar.WriteObject(m_pTopLeft.get());

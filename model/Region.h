@@ -62,6 +62,14 @@ struct RegionDrawing {
   double ScreenY(double y) const { return (halfHeight - panY) - y * scale; }
 };
 
+// Lays a region out as a drawing that skipped it would have: the pick flag, the placed symbols'
+// corners, the text boxes and the label anchors, with the transform of that drawing.
+class RegionLayout {
+ public:
+  virtual ~RegionLayout() = default;
+  virtual void LayOut(CRegion& region) = 0;
+};
+
 class CRegion : public Persistent {
   KOV_DECLARE_SERIAL(CRegion)
 
@@ -164,6 +172,14 @@ class CRegion : public Persistent {
   void DrawSecondTexts(DrawingContext& dc, const RegionDrawing& how);
   void DrawThirdTexts(DrawingContext& dc, const RegionDrawing& how);
 
+  // A drawing that leaves this region out of the picture (nothing of it could be seen) hands
+  // its layout over instead; whatever reads what a drawing leaves behind (the stored label
+  // anchors, symbol corners and text boxes) asks for it first. Drawing the region with its
+  // contents does the layout and drops the pending one.
+  void DeferLayout(std::shared_ptr<RegionLayout> layout) { m_pendingLayout = std::move(layout); }
+  bool LayoutPending() const { return m_pendingLayout != nullptr; }
+  void EnsureLaidOut() const;
+
   void Serialize(Archive& ar) override;
 
   // The document this region belongs to (its owner room's, else the view's).
@@ -228,6 +244,7 @@ class CRegion : public Persistent {
 
   CPrecisionPointArray m_ownSourceOutline;
   CRegion* m_pOutlineSource = nullptr;       // the region whose vertices the outline follows
+  mutable std::shared_ptr<RegionLayout> m_pendingLayout;  // never copied: it names this region's drawing
   std::vector<CRegion*> m_outlineFollowers;  // regions following this region's vertices
 };
 

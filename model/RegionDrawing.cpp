@@ -353,7 +353,16 @@ void DrawLabels(DrawingContext& dc, const RegionDrawing& how, CTextMessageArray&
 
 }  // namespace
 
+void CRegion::EnsureLaidOut() const {
+  // Taken first: the layout draws the region, which must not ask for it again.
+  if (std::shared_ptr<RegionLayout> layout = std::move(m_pendingLayout))
+    layout->LayOut(const_cast<CRegion&>(*this));  // only what a drawing leaves behind changes
+}
+
 bool CRegion::Draw(DrawingContext& dc, const RegionDrawing& how) {
+  // This drawing leaves behind all that a pending layout would; without the contents it leaves
+  // the symbols and texts as they are, so a pending layout is still owed.
+  if (how.showContents) m_pendingLayout.reset();
   KeptSelection keep(dc);
   const PenTable& pens = PensOf(how);
   const Transform at(how);

@@ -690,6 +690,7 @@ bool CRegionArray::FindNearestCamera(const ScreenPoint& point, CCamera*& camera,
                                      CRegion*& region) const {
   return FindNearestOver(*this, camera, distance, region, [&](CRegion& r, CCamera*& c, double& best) {
     CPlacedSymbol* symbol = nullptr;
+    r.EnsureLaidOut();
     if (r.m_cameras.FindSymbolAtPoint(point, symbol, best) == 0) return false;
     c = dynamic_cast<CCamera*>(symbol);
     return true;
@@ -699,6 +700,7 @@ bool CRegionArray::FindNearestCamera(const ScreenPoint& point, CCamera*& camera,
 bool CRegionArray::FindNearestPlacedSymbol(const ScreenPoint& point, CPlacedSymbol*& symbol, double& distance,
                                            CRegion*& region) const {
   return FindNearestOver(*this, symbol, distance, region, [&](CRegion& r, CPlacedSymbol*& c, double& best) {
+    r.EnsureLaidOut();
     return r.m_placedSymbols.FindSymbolAtPoint(point, c, best) != 0;
   });
 }

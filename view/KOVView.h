@@ -201,6 +201,9 @@ struct ViewPaintState {
   bool twoRegionsShown = false;
   // Hides vertex marks while a symbol is picked (Alt+S).
   bool symbolPick = false;
+  // The static layer leaves out the rooms of which nothing could show in the window, and hands
+  // their layout over to be done when something reads it. Off only to compare with.
+  bool leaveOutOfSight = true;
   int bitmapWidth = 0;
   int bitmapHeight = 0;
   int windowWidth = 0;
@@ -344,6 +347,7 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void ShowSelectionAndRedrawRegion();
   void RepaintOverlay();
   bool DrawStaticPlan(DrawingContext& dc);
+  void LeaveOutOfSight(CRoom& room, const RegionDrawing& how, std::shared_ptr<RegionLayout>& layout);
   void DrawCurrentRegions(DrawingContext& dc);
   void EraseCurrentRegion(DrawingContext& dc);
   void DrawSelectionHighlight(DrawingContext& dc);
@@ -351,6 +355,8 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // How a region is drawn in the current state (pens, transform, prompt steps); the label
   // colours of the normal passes.
   RegionDrawing RegionDrawingFor(bool showContents) const;
+  // Whether the static layer leaves out the rooms of which nothing could show (on by default).
+  void SetLeaveOutOfSight(bool on) { m_paint.leaveOutOfSight = on; }
   // The window as last painted (what the user sees), and the two layers.
   const QImage& WindowImage() const { return m_windowImage; }
   const QImage& StaticLayer() const { return m_staticBitmap; }

@@ -9,6 +9,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <memory>
+#include <optional>
+
+#include "model/RoomReach.h"
 #include "platform/core/Text.h"
 #include "platform/gui/QtDrawingContext.h"
 #include "view/KOVView.h"
@@ -292,6 +296,53 @@ RegionDrawing CKOVView::RegionDrawingFor(bool showContents) const {
   return how;
 }
 
+namespace {
+
+// The layout of the regions a repaint left out, done when something reads it: the region is
+// drawn as that repaint would have drawn it, into a context that only measures text, with the
+// fonts at the static layer's resolution. It keeps its own copy of the tables it draws with.
+class DeferredLayout final : public RegionLayout {
+ public:
+  DeferredLayout(const RegionDrawing& how, const QImage& layer)
+      : m_pens(*how.pens), m_brushes(*how.brushes), m_colours(*how.colours), m_how(how), m_image(1, 1, layer.format()) {
+    m_how.pens = &m_pens;
+    m_how.brushes = &m_brushes;
+    m_how.colours = &m_colours;
+    m_image.setDotsPerMeterX(layer.dotsPerMeterX());
+    m_image.setDotsPerMeterY(layer.dotsPerMeterY());
+  }
+
+  void LayOut(CRegion& region) override {
+    if (!m_fonts) m_fonts = std::make_unique<QtDrawingContext>(m_image);
+    MeasuringContext measure(*m_fonts);
+    region.Draw(measure, m_how);
+  }
+
+ private:
+  PenTable m_pens;
+  BrushTable m_brushes;
+  ColourTable m_colours;
+  RegionDrawing m_how;
+  QImage m_image;
+  std::unique_ptr<QtDrawingContext> m_fonts;
+};
+
+}  // namespace
+
+void CKOVView::LeaveOutOfSight(CRoom& room, const RegionDrawing& how, std::shared_ptr<RegionLayout>& layout) {
+  // What the drawing would have left behind at once: nothing of the room can be picked and none
+  // of its texts is visible. The rest waits for whoever reads it.
+  for (CRegion* region : room.m_regions) {
+    region->m_nPick = 0;
+    region->m_nScreen1 = 2 * how.halfWidth;
+    region->m_nScreen2 = 2 * how.halfHeight;
+    if (!how.showContents) continue;
+    for (CTextMessage* text : region->m_texts) text->m_bVisible = 0;
+    if (!layout) layout = std::make_shared<DeferredLayout>(how, m_staticBitmap);
+    region->DeferLayout(layout);
+  }
+}
+
 bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
   dc.SetBackgroundMode(BackgroundMode::opaque);
   DrawBackgroundAndGrid(dc, 1);
@@ -301,9 +352,17 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
     DrawStations(dc);
     const bool showContents = m_pDoc->m_bHideSymbols == 0;
     const int count = m_pDoc->m_rooms.GetSize();
+    const RegionDrawing plain = RegionDrawingFor(showContents);
+    std::optional<SymbolReaches> reaches;
+    if (m_paint.leaveOutOfSight) reaches.emplace(m_pDoc->m_symbols);
+    std::shared_ptr<RegionLayout> layout;
     for (int i = 0; i < count; ++i) {
       if (i == m_pDoc->m_nExcludedRooms[0] || i == m_pDoc->m_nExcludedRooms[1]) continue;
       CRoom* room = m_pDoc->m_rooms.GetAt(i);
+      if (reaches && RoomOutOfSight(*room, plain, *reaches)) {
+        LeaveOutOfSight(*room, plain, layout);
+        continue;
+      }
       const bool grey = IsReferenceRoom(room);
       if (grey) UseGreyScheme();
       const RegionDrawing how = RegionDrawingFor(showContents);

@@ -363,6 +363,7 @@ int CKOVView::FindNearestSymbolGrip(const ScreenPoint& point, CPlacedSymbol*& sy
   for (CRoom* room : m_pDoc->m_rooms) {
     CRegion* first = room->FirstRegion();
     if (first == nullptr) continue;
+    first->EnsureLaidOut();
     for (CPlacedSymbol* candidate : first->m_placedSymbols) {
       const auto& c = candidate->m_worldCorners;
       const double g1[2] = {c[2][0], c[2][1]};

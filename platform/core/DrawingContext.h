@@ -111,3 +111,44 @@ class DrawingContext {
   virtual void SetClipPolygon(const std::vector<ScreenPoint>& points) = 0;
   virtual void ClearClip() = 0;
 };
+
+// A context that draws nothing: fonts are selected in, and text measured by, the context it
+// wraps, so that code run through it leaves behind exactly what it would after a real drawing
+// (text boxes, label anchors, layouts), without the cost of the pixels.
+class MeasuringContext final : public DrawingContext {
+ public:
+  explicit MeasuringContext(DrawingContext& measure) : m_measure(measure) {}
+
+  Pen SelectPen(const Pen& pen) override { return Exchange(m_pen, pen); }
+  Brush SelectBrush(const Brush& brush) override { return Exchange(m_brush, brush); }
+  Font SelectFont(const Font& font) override { return m_measure.SelectFont(font); }
+  BackgroundMode SetBackgroundMode(BackgroundMode mode) override { return Exchange(m_mode, mode); }
+  Color SetTextColor(Color color) override { return Exchange(m_textColor, color); }
+
+  void MoveTo(int, int) override {}
+  void LineTo(int, int) override {}
+  void Polyline(const std::vector<ScreenPoint>&) override {}
+  void Polygon(const std::vector<ScreenPoint>&) override {}
+  void Ellipse(int, int, int, int) override {}
+  void Rectangle(int, int, int, int) override {}
+  void SetPixel(int, int, Color) override {}
+  void TextOut(int, int, std::string_view) override {}
+  void TextOutClipped(int, int, const ScreenRect&, std::string_view) override {}
+  ScreenSize GetTextExtent(std::string_view text) override { return m_measure.GetTextExtent(text); }
+  void SetClipPolygon(const std::vector<ScreenPoint>&) override {}
+  void ClearClip() override {}
+
+ private:
+  template <class T>
+  static T Exchange(T& held, const T& value) {
+    T previous = held;
+    held = value;
+    return previous;
+  }
+
+  DrawingContext& m_measure;
+  Pen m_pen;
+  Brush m_brush;
+  BackgroundMode m_mode = BackgroundMode::opaque;
+  Color m_textColor;
+};
