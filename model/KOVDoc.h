@@ -85,7 +85,13 @@ class CKOVDoc : public Persistent {
   // The version of the stream being read: the tag read into the document. A document whose
   // tag is not one the program reads (a new drawing) counts as the newest.
   FileVersion GetFileVersion() const;
-  void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+  void SetModifiedFlag(bool modified = true) {
+    m_bModified = modified;
+    ++m_nChanges;
+  }
+  // Counts the calls above: what is worked out from the drawing and kept between repaints is
+  // worked out again after any edit (every edit marks the drawing modified).
+  std::uint64_t Changes() const { return m_nChanges; }
   bool IsModified() const { return m_bModified; }
   const std::string& GetPathName() const { return m_strPathName; }
   void SetPathName(const std::string& path) { m_strPathName = path; }
@@ -219,6 +225,7 @@ class CKOVDoc : public Persistent {
   void TakeStoredContents(CKOVDoc& other);
 
   bool m_bModified = false;
+  std::uint64_t m_nChanges = 0;
   bool m_bLastLoadRefused = false;
   // While a reference is read: the reference rooms and the copies made of them.
   std::vector<std::pair<const CRoom*, CRoom*>>* m_pXrefCopies = nullptr;

@@ -243,9 +243,9 @@ class CRegion : public Persistent {
   CRegion* HandOverTarget(const CBeam* beam) const;
 
   CPrecisionPointArray m_ownSourceOutline;
-  CRegion* m_pOutlineSource = nullptr;       // the region whose vertices the outline follows
+  CRegion* m_pOutlineSource = nullptr;                    // the region whose vertices the outline follows
   mutable std::shared_ptr<RegionLayout> m_pendingLayout;  // never copied: it names this region's drawing
-  std::vector<CRegion*> m_outlineFollowers;  // regions following this region's vertices
+  std::vector<CRegion*> m_outlineFollowers;               // regions following this region's vertices
 };
 
 class CRegionArray : public OwningArray<CRegion> {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "model/AttributeData.h"
 #include "model/Geometry.h"
+#include "model/KOVDoc.h"
 #include "model/Region.h"
 #include "model/Room.h"
 #include "model/Symbol.h"
@@ -43,9 +45,7 @@ class Box {
   }
   void Fail() { m_finite = false; }
   bool Finite() const { return m_finite; }
-  bool Meets(double minX, double minY, double maxX, double maxY) const {
-    return m_minX <= maxX && m_maxX >= minX && m_minY <= maxY && m_maxY >= minY;
-  }
+  PlanBox Result() const { return {m_minX, m_minY, m_maxX, m_maxY}; }
 
  private:
   bool m_finite = true;
@@ -128,11 +128,13 @@ void AddTexts(Box& box, const CTextMessageArray& texts, bool fromSecondPoint) {
   }
 }
 
-bool AddRegion(Box& box, const CRegion& region, const RegionDrawing& how, const SymbolReaches& symbols) {
+bool AddRegion(Box& box, const CRegion& region, bool showContents, const SymbolReaches& symbols) {
   if (!region.m_beams.IsEmpty() || !region.m_beamEnds.IsEmpty()) return false;
-  if (!region.IsOffScreen(how.panX, how.panY, how.scale, how.halfWidth, how.halfHeight)) return false;
+  // Off the window by the margin, the stored extents are off it whichever corner is which.
+  box.Add(region.m_pTopLeft->x, region.m_pTopLeft->y);
+  box.Add(region.m_pBottomRight->x, region.m_pBottomRight->y);
   for (const CPrecisionPoint* v : region.m_vertices) box.Add(v->x, v->y);
-  if (!how.showContents) return true;
+  if (!showContents) return true;
   if (!AddSymbols(box, region.m_placedSymbols, region.m_vertices, symbols)) return false;
   if (!AddSymbols(box, region.m_cameras, region.m_vertices, symbols)) return false;
   AddStairs(box, region.m_stairs, region.m_vertices);
@@ -155,7 +157,8 @@ double FarthestPoint(const CSymbol& symbol) {
   for (const CCircle* circle : symbol.m_circles)
     if (!circle->m_points.IsEmpty()) add(circle->m_points.GetAt(0)->x, circle->m_points.GetAt(0)->y, circle->m_dRadius);
   for (const CArc* arc : symbol.m_arcs)
-    if (arc->m_points.GetSize() >= 2) add(arc->m_points.GetAt(0)->x, arc->m_points.GetAt(0)->y, arc->m_points.GetAt(1)->z);
+    if (arc->m_points.GetSize() >= 2)
+      add(arc->m_points.GetAt(0)->x, arc->m_points.GetAt(0)->y, arc->m_points.GetAt(1)->z);
   add(symbol.m_dX1, symbol.m_dY1, 0.0);
   add(symbol.m_dX1, symbol.m_dY2, 0.0);
   add(symbol.m_dX2, symbol.m_dY1, 0.0);
@@ -184,11 +187,10 @@ const SymbolReaches::Reach* SymbolReaches::Find(std::string_view name) const {
   return it == m_byName.end() ? nullptr : &it->second;
 }
 
-bool RoomOutOfSight(const CRoom& room, const RegionDrawing& how, const SymbolReaches& symbols) {
-  if (!(how.scale > 0.0) || !std::isfinite(how.scale)) return false;
+std::optional<PlanBox> RoomReach(const CRoom& room, bool showContents, const SymbolReaches& symbols) {
   Box box;
   for (const CRegion* region : room.m_regions)
-    if (!AddRegion(box, *region, how, symbols)) return false;
+    if (!AddRegion(box, *region, showContents, symbols)) return std::nullopt;
   for (const CPrecisionPoint* p : room.m_path) box.Add(p->x, p->y);
   // Attribute values are written down and to the right of the label point, a line each.
   std::string_view longest;
@@ -202,8 +204,12 @@ bool RoomOutOfSight(const CRoom& room, const RegionDrawing& how, const SymbolRea
     box.AddAround(room.m_labelPoint.x, room.m_labelPoint.y,
                   static_cast<double>(longest.size()) * kLetterWidth * kSmallFontHeight,
                   lines * kLineHeight * kSmallFontHeight);
-  if (!box.Finite()) return false;
+  if (!box.Finite()) return std::nullopt;
+  return box.Result();
+}
 
+bool OutOfSight(const PlanBox& reach, const RegionDrawing& how) {
+  if (!(how.scale > 0.0) || !std::isfinite(how.scale)) return false;
   // The window in plan units, widened by the margin.
   const double ox = how.halfWidth - how.panX;
   const double oy = how.halfHeight - how.panY;
@@ -211,5 +217,48 @@ bool RoomOutOfSight(const CRoom& room, const RegionDrawing& how, const SymbolRea
   const double maxX = (2.0 * how.halfWidth + kMarginPixels - ox) / how.scale;
   const double minY = (oy - 2.0 * how.halfHeight - kMarginPixels) / how.scale;
   const double maxY = (oy + kMarginPixels) / how.scale;
-  return !box.Meets(minX, minY, maxX, maxY);
+  const bool meets = reach.minX <= maxX && reach.maxX >= minX && reach.minY <= maxY && reach.maxY >= minY;
+  return !meets;
+}
+
+// --- RoomReachCache ---------------------------------------------------------------------------
+
+RoomReachCache::Key RoomReachCache::KeyOf(const CKOVDoc& doc, bool showContents) {
+  Key key;
+  key.doc = &doc;
+  key.changes = doc.Changes();
+  key.rooms = OwningArray<CRoom>::Generation();
+  key.regions = OwningArray<CRegion>::Generation();
+  key.symbols = OwningArray<CSymbol>::Generation();
+  key.placed = OwningArray<CPlacedSymbol>::Generation();
+  key.stairs = OwningArray<CStair>::Generation();
+  key.texts = OwningArray<CTextMessage>::Generation();
+  key.extents = CRegion::ExtentsGeneration();
+  key.showContents = showContents;
+  return key;
+}
+
+std::vector<std::optional<PlanBox>> RoomReachCache::Work(const CKOVDoc& doc, bool showContents) {
+  const SymbolReaches symbols(doc.m_symbols);
+  std::vector<std::optional<PlanBox>> reaches;
+  reaches.reserve(static_cast<std::size_t>(doc.m_rooms.GetSize()));
+  for (const CRoom* room : doc.m_rooms) reaches.push_back(RoomReach(*room, showContents, symbols));
+  return reaches;
+}
+
+const std::vector<std::optional<PlanBox>>& RoomReachCache::For(const CKOVDoc& doc, bool showContents) {
+  const Key key = KeyOf(doc, showContents);
+  if (m_valid && key == m_key) {
+#ifndef NDEBUG
+    if (Work(doc, showContents) != m_reaches) {
+      std::fprintf(stderr, "a room's reach changed without the drawing counting a change\n");
+      std::abort();
+    }
+#endif
+    return m_reaches;
+  }
+  m_reaches = Work(doc, showContents);
+  m_key = key;
+  m_valid = true;
+  return m_reaches;
 }

@@ -1,13 +1,15 @@
 #pragma once
 // How far a room's drawing can reach on the plan, so that a repaint can leave out the rooms
-// of which nothing could show in the window. The reach is worked out from the drawing as it
-// stands at each repaint (nothing is kept between repaints, so no edit can leave it stale) and
-// errs on the wide side: texts are taken at more than the widest letter of their font, symbols
-// at the farthest point of their library drawing, and a margin of pixels covers pens, grips,
-// rounding and the fonts that small texts fall back to.
+// of which nothing could show in the window. The reach errs on the wide side: texts are taken
+// at more than the widest letter of their font, symbols at the farthest point of their library
+// drawing, and a margin of pixels covers pens, grips, rounding and the fonts that small texts
+// fall back to.
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class CKOVDoc;
 class CRoom;
@@ -34,9 +36,42 @@ class SymbolReaches {
   std::unordered_map<std::string_view, Reach> m_byName;
 };
 
-// True when a drawing of the room with these settings would put nothing in the window: every
-// region's stored extents are off the window (so none of them can be picked and no tile grid
-// is drawn) and everything the room draws lies off it by the margin. False for a room with
-// beams or beam ends (a beam's drawing depends on another region) and for any value that is not
-// a number.
-bool RoomOutOfSight(const CRoom& room, const RegionDrawing& how, const SymbolReaches& symbols);
+struct PlanBox {
+  double minX, minY, maxX, maxY;
+  friend bool operator==(const PlanBox&, const PlanBox&) = default;
+};
+
+// The box on the plan holding everything the room draws at any scale (with or without its
+// contents) and every region's stored extents; none for a room that is always drawn: one with
+// beams or beam ends (a beam's drawing depends on another region), an item the drawing would
+// stumble on, or a value that is not a number.
+std::optional<PlanBox> RoomReach(const CRoom& room, bool showContents, const SymbolReaches& symbols);
+
+// True when nothing within the box, widened by the margin, is in the window of the drawing: the
+// room draws nothing there, no region of it can be picked and no tile grid of it is drawn.
+bool OutOfSight(const PlanBox& reach, const RegionDrawing& how);
+
+// The reach of every room of a drawing, in document order, kept from one repaint to the next
+// until the drawing changes: any edit (each marks the drawing modified), any change to a list
+// of rooms, regions, symbols, stairs or texts, to a region's stored extents or to the symbol
+// library (lists of points are left out: drawing a beam makes and drops some). Checked builds
+// work every reach out again at each use and stop on any difference, so an edit that slipped
+// past all of these shows in the tests.
+class RoomReachCache {
+ public:
+  const std::vector<std::optional<PlanBox>>& For(const CKOVDoc& doc, bool showContents);
+
+ private:
+  struct Key {
+    const CKOVDoc* doc = nullptr;
+    std::uint64_t changes = 0, rooms = 0, regions = 0, symbols = 0, placed = 0, stairs = 0, texts = 0, extents = 0;
+    bool showContents = false;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  static Key KeyOf(const CKOVDoc& doc, bool showContents);
+  static std::vector<std::optional<PlanBox>> Work(const CKOVDoc& doc, bool showContents);
+
+  bool m_valid = false;
+  Key m_key;
+  std::vector<std::optional<PlanBox>> m_reaches;
+};

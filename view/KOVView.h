@@ -36,6 +36,7 @@
 #include "model/Geometry.h"
 #include "model/KOVDoc.h"
 #include "model/RegionIndex.h"
+#include "model/RoomReach.h"
 #include "model/RoomSet.h"
 #include "model/ViewHost.h"
 #include "platform/gui/Messages.h"
@@ -1136,6 +1137,7 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   ViewNavigation m_nav;
   // Where the drawing's regions lie, for the searches under the cursor.
   RegionIndex m_regionIndex;
+  RoomReachCache m_roomReaches;
   ViewPaintState m_paint;
   ViewRegions m_regions;
   ViewCaptureState m_capture;

@@ -8,9 +8,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/RoomReach.h"
 #include "platform/core/Text.h"
@@ -353,13 +353,14 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
     const bool showContents = m_pDoc->m_bHideSymbols == 0;
     const int count = m_pDoc->m_rooms.GetSize();
     const RegionDrawing plain = RegionDrawingFor(showContents);
-    std::optional<SymbolReaches> reaches;
-    if (m_paint.leaveOutOfSight) reaches.emplace(m_pDoc->m_symbols);
+    const std::vector<std::optional<PlanBox>>* reaches =
+        m_paint.leaveOutOfSight ? &m_roomReaches.For(*m_pDoc, showContents) : nullptr;
     std::shared_ptr<RegionLayout> layout;
     for (int i = 0; i < count; ++i) {
       if (i == m_pDoc->m_nExcludedRooms[0] || i == m_pDoc->m_nExcludedRooms[1]) continue;
       CRoom* room = m_pDoc->m_rooms.GetAt(i);
-      if (reaches && RoomOutOfSight(*room, plain, *reaches)) {
+      if (reaches != nullptr && (*reaches)[static_cast<std::size_t>(i)] &&
+          OutOfSight(*(*reaches)[static_cast<std::size_t>(i)], plain)) {
         LeaveOutOfSight(*room, plain, layout);
         continue;
       }

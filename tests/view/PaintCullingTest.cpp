@@ -87,7 +87,8 @@ class PaintCulling : public ::testing::Test {
       region->m_placedSymbols.Add(std::make_unique<CPlacedSymbol>("FAR", 2, 3, 9.0, 1.8, 0.2, 1.0, 0, 2.1));
     region->m_roomLabels.Add(std::make_unique<CTextMessage>(x + 3, y + 2, room->m_strName, 0.2));
     region->m_floorCoveringLabels.Add(std::make_unique<CTextMessage>(x + 3, y + 1, "Oak\r\nparquet", 0.15));
-    if (k % 3 == 0) region->m_texts.Add(std::make_unique<CTextMessage>(x + 0.5, y + 3.5, "Note " + std::to_string(k), 0.3));
+    if (k % 3 == 0)
+      region->m_texts.Add(std::make_unique<CTextMessage>(x + 0.5, y + 3.5, "Note " + std::to_string(k), 0.3));
     if (k % 5 == 0) {
       auto stair = std::make_unique<CStair>();
       stair->m_nWall = 2;
