@@ -89,8 +89,10 @@ class CKOVDoc : public Persistent {
     m_bModified = modified;
     ++m_nChanges;
   }
-  // Counts the calls above: what is worked out from the drawing and kept between repaints is
-  // worked out again after any edit (every edit marks the drawing modified).
+  // The same for a change of the stored scale or pan only: nothing on the plan moved.
+  void SetViewModified() { m_bModified = true; }
+  // Counts the calls of SetModifiedFlag: what is worked out from the plan and kept between
+  // repaints is worked out again after any edit (every edit marks the drawing modified).
   std::uint64_t Changes() const { return m_nChanges; }
   bool IsModified() const { return m_bModified; }
   const std::string& GetPathName() const { return m_strPathName; }

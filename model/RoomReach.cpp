@@ -229,6 +229,9 @@ RoomReachCache::Key RoomReachCache::KeyOf(const CKOVDoc& doc, bool showContents)
   key.changes = doc.Changes();
   key.rooms = OwningArray<CRoom>::Generation();
   key.regions = OwningArray<CRegion>::Generation();
+  key.points = OwningArray<CPrecisionPoint>::Generation();
+  key.beams = OwningArray<CBeam>::Generation();
+  key.beamEnds = OwningArray<CBeamEnd>::Generation();
   key.symbols = OwningArray<CSymbol>::Generation();
   key.placed = OwningArray<CPlacedSymbol>::Generation();
   key.stairs = OwningArray<CStair>::Generation();
@@ -261,4 +264,26 @@ const std::vector<std::optional<PlanBox>>& RoomReachCache::For(const CKOVDoc& do
   m_key = key;
   m_valid = true;
   return m_reaches;
+}
+
+void RoomReachCache::Settle(const CKOVDoc& doc) {
+  if (m_valid && m_key.doc == &doc) m_key = KeyOf(doc, m_key.showContents);
+}
+
+void RoomReachCache::Absorb(const CKOVDoc& doc, int roomIndex, std::uint64_t changesBefore) {
+  // Only the edit that makes the call may lie between: its own marks of the drawing as
+  // modified, with new points and extents, and no list of rooms, regions or contents changed.
+  Key now = KeyOf(doc, m_key.showContents);
+  if (!m_valid || changesBefore != m_key.changes || roomIndex < 0 || roomIndex >= doc.m_rooms.GetSize() ||
+      doc.m_rooms.GetSize() != static_cast<int>(m_reaches.size()))
+    return;
+  const Key whole = now;
+  now.changes = m_key.changes;
+  now.points = m_key.points;
+  now.extents = m_key.extents;
+  if (!(now == m_key)) return;
+  const SymbolReaches symbols(doc.m_symbols);
+  m_reaches[static_cast<std::size_t>(roomIndex)] =
+      RoomReach(*doc.m_rooms.GetAt(roomIndex), m_key.showContents, symbols);
+  m_key = whole;
 }

@@ -53,18 +53,26 @@ bool OutOfSight(const PlanBox& reach, const RegionDrawing& how);
 
 // The reach of every room of a drawing, in document order, kept from one repaint to the next
 // until the drawing changes: any edit (each marks the drawing modified), any change to a list
-// of rooms, regions, symbols, stairs or texts, to a region's stored extents or to the symbol
-// library (lists of points are left out: drawing a beam makes and drops some). Checked builds
-// work every reach out again at each use and stop on any difference, so an edit that slipped
-// past all of these shows in the tests.
+// of rooms, regions, points, beams, symbols, stairs or texts, to a region's stored extents or
+// to the symbol library. Checked builds work every reach out again at each use and stop on any
+// difference, so an edit that slipped past all of these shows in the tests.
 class RoomReachCache {
  public:
   const std::vector<std::optional<PlanBox>>& For(const CKOVDoc& doc, bool showContents);
+  // What a repaint changed is no edit (drawing a beam makes lists of points and drops them):
+  // reaches kept at the start of the repaint are kept on.
+  void Settle(const CKOVDoc& doc);
+  // Called by an edit of one room (as a reading that adds a wall to the room being captured),
+  // with the drawing's count of changes from before it: when nothing else changed since the
+  // reaches were last worked out (no other edit, no list of rooms, regions or contents), only
+  // that room's reach is worked out again; otherwise the next use works them all out.
+  void Absorb(const CKOVDoc& doc, int roomIndex, std::uint64_t changesBefore);
 
  private:
   struct Key {
     const CKOVDoc* doc = nullptr;
-    std::uint64_t changes = 0, rooms = 0, regions = 0, symbols = 0, placed = 0, stairs = 0, texts = 0, extents = 0;
+    std::uint64_t changes = 0, rooms = 0, regions = 0, points = 0, beams = 0, beamEnds = 0, symbols = 0, placed = 0,
+                  stairs = 0, texts = 0, extents = 0;
     bool showContents = false;
     friend bool operator==(const Key&, const Key&) = default;
   };

@@ -297,16 +297,23 @@ void CKOVView::AddCapturedWall(double length) {
   CRegion* region = m_regions.current;
   if (region == nullptr || region->m_vertices.IsEmpty()) return;
   const double b = m_capture.bearing;
+  const std::uint64_t changes = m_pDoc != nullptr ? m_pDoc->Changes() : 0;
+  // A wall of this room only: the other rooms' reaches stay.
+  auto marked = [&] {
+    if (m_pDoc == nullptr) return;
+    m_pDoc->SetModifiedFlag();
+    m_roomReaches.Absorb(*m_pDoc, GetRoomIndex(region), changes);
+  };
   if (m_state.promptStep == kStepPlaceWallsBefore) {
     region->InsertVertex(0, std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetAt(0), length, b)));
     // A wall added in front of the room is as much a change of the drawing as one behind it.
-    if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
+    marked();
     ShowSelectionAndRepaint();
     return;
   }
   region->AddVertexWithLengths(std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetLast(), length, b)),
                                length, b);
-  if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
+  marked();
   RepaintAfterCapture();
 }
 
@@ -625,6 +632,7 @@ void CKOVView::InsertWallBeforeFirst(double length, bool withBearing) {
   CRegion* region = m_regions.current;
   if (region == nullptr || region->m_vertices.IsEmpty()) return;
   const double b = m_capture.bearing;
+  const std::uint64_t changes = m_pDoc->Changes();
   region->InsertVertex(0, std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetAt(0), length, b)));
   if (region->m_walls.GetSize() > 1) {
     CWall* wall = region->m_walls.GetAt(1);
@@ -635,6 +643,7 @@ void CKOVView::InsertWallBeforeFirst(double length, bool withBearing) {
     if (layer >= 0 && layer < m_pDoc->m_layers.GetSize()) wall->m_nLayerId = m_pDoc->m_layers.GetAt(layer)->m_nId;
   }
   m_pDoc->SetModifiedFlag();
+  m_roomReaches.Absorb(*m_pDoc, GetRoomIndex(region), changes);  // a wall of this room only
 }
 
 double CKOVView::PlaceSymbolsForReading(const std::string& text, double length) {
@@ -713,9 +722,11 @@ bool CKOVView::ApplyLengthToCapture(double length) {
     case kStepPlaceWalls:
       if (CRegion* region = m_regions.current; region != nullptr && !region->m_vertices.IsEmpty()) {
         const double b = m_capture.bearing;
+        const std::uint64_t changes = m_pDoc->Changes();
         region->AddVertexWithLengths(
             std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetLast(), length, b)), length, b);
         m_pDoc->SetModifiedFlag();
+        m_roomReaches.Absorb(*m_pDoc, GetRoomIndex(region), changes);  // a wall of this room only
       }
       return true;
     case kStepMeasuredPath:

@@ -371,6 +371,7 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
                  [&dc, &how](CRegion& region) { return region.Draw(dc, how); });
       if (grey) ApplyColourScheme();
     }
+    if (reaches != nullptr) m_roomReaches.Settle(*m_pDoc);
   }
   return true;
 }

@@ -391,7 +391,7 @@ void CKOVView::OnCenterOnCursor() {
   if (m_nav.panFlag && m_pDoc != nullptr) {
     PanPoint().x += m_nav.cursor.x - WindowWidth() / 2;
     PanPoint().y += m_nav.cursor.y - WindowHeight() / 2;
-    m_pDoc->SetModifiedFlag();
+    m_pDoc->SetViewModified();
   }
   m_nav.cursor = ScreenPoint{WindowWidth() / 2, WindowHeight() / 2};
   InvalidateAll();

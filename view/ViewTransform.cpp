@@ -225,7 +225,7 @@ void CKOVView::ZoomTo(int kind) {
   // A box with a coordinate that is not a number, or too small for a finite scale, changes nothing.
   if (!std::isfinite(scale) || scale <= 0.0) return;
   m_pDoc->m_dScale = scale;
-  m_pDoc->SetModifiedFlag();
+  m_pDoc->SetViewModified();
   const double cx = min.x / 2 + max.x / 2;
   const double cy = min.y / 2 + max.y / 2;
   // The centre lands 3 pixels left of and 5 pixels above the window centre.
@@ -448,7 +448,7 @@ bool CKOVView::PanByKey(int virtualKey, int keyFlags) {
     m_nav.cursor.y = std::clamp(OffsetPixel(m_nav.cursor.y, cursorDy), 0, std::max(0, WindowHeight()));
   }
   InvalidateAll();
-  m_pDoc->SetModifiedFlag();
+  m_pDoc->SetViewModified();
   m_capture.markerPick = false;
   return true;
 }
@@ -459,7 +459,7 @@ void CKOVView::OnMouseWheel(int delta) {
   const double s = ViewScale();
   SetZoom(delta <= 0 ? s - s * 40 / 100 : s + s * 40 / 100);
   InvalidateAll();
-  m_pDoc->SetModifiedFlag();
+  m_pDoc->SetViewModified();
 }
 
 // --- Snapping and centring -----------------------------------------------------------------
@@ -522,5 +522,5 @@ void CKOVView::CenterOnCapturePoint() {
   const double originY = m_paint.windowHeight / 2 - pan.y;
   pan.x = ToPixel(point->x * scale + originX) - originX;
   pan.y = ToPixel(originY - point->y * scale) - originY;
-  m_pDoc->SetModifiedFlag();
+  m_pDoc->SetViewModified();
 }

@@ -248,6 +248,41 @@ TEST_F(PaintCulling, WhatIsSeenStoredAndPickedIsWhatAFullRepaintGives) {
   }
 }
 
+// Readings add walls to the room being captured, with the view following them: each picture
+// is the one a full repaint gives, while the other rooms' reaches are kept between readings.
+TEST_F(PaintCulling, ReadingsShowAsAFullRepaintShowsThem) {
+  CRegion& region = *doc.m_rooms.GetAt(15)->FirstRegion();
+  view->m_regions.current = &region;
+  region.m_nCurrent = 1;
+  view->StoreModeDirectly(kModeAddingRoom);
+  view->StorePromptDirectly(kStepPlaceWalls);
+  doc.m_bAutomaticZoom = 1;
+  const CPrecisionPoint start = *region.m_vertices.GetLast();
+  ShowAt(40.0, start.x, start.y);
+  const CPrecisionPoint pan = *doc.m_pPanPoint;
+  auto capture = [&](bool leaveOut) {
+    view->SetLeaveOutOfSight(leaveOut);
+    *doc.m_pPanPoint = pan;
+    view->InvalidateAll();
+    view->OnDraw();
+    std::vector<QImage> pictures;
+    for (const double bearing : {90.0, 0.0, 270.0}) {
+      view->m_capture.bearing = bearing;
+      view->ApplyDistanceReading("31..00+00004000", view->CaptureSession());
+      view->OnDraw();
+      pictures.push_back(view->WindowImage().copy());
+    }
+    for (int i = 0; i < 3; ++i) region.DeleteVertex(region.m_vertices.GetSize() - 1);
+    return pictures;
+  };
+  const std::vector<QImage> culled = capture(true);
+  EXPECT_GT(RegionsLeftOut(), 0);
+  const std::vector<QImage> full = capture(false);
+  ASSERT_EQ(culled.size(), full.size());
+  for (std::size_t i = 0; i < culled.size(); ++i) EXPECT_TRUE(culled[i] == full[i]) << "reading " << i + 1;
+  EXPECT_NE(culled.front(), culled.back()) << "the view follows the readings";
+}
+
 // A region drawn again (here as the current one) does its own layout and owes none.
 TEST_F(PaintCulling, DrawingARegionDropsItsPendingLayout) {
   ShowAt(40.0, -46.0, -28.0);
