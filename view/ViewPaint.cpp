@@ -190,7 +190,9 @@ void CKOVView::OnDraw() {
   }
 
   if (m_paint.recomposite) {
-    {
+    // The background shows only where a drag has moved the static layer off part of the window.
+    const ScreenPoint offset = m_paint.compositeOffset;
+    if (offset.x != 0 || offset.y != 0 || m_staticBitmap.size() != m_compositeBitmap.size()) {
       QtDrawingContext dc(m_compositeBitmap);
       FillBackground(dc);
     }

@@ -33,6 +33,15 @@ Int64 FloorDiv(Int64 a, Int64 b) {
 // n / d rounded to the nearest integer, halves upwards; d > 0. The product of two coordinate
 // differences does not fit 64 bits, hence the wider type.
 Int64 RoundDiv(__int128 n, Int64 d) {
+  // Most lines are short: the same sums in 64 bits give the same quotient and are far cheaper.
+  constexpr Int64 kSmall = Int64{1} << 60;
+  if (n > -kSmall && n < kSmall && d < kSmall) {
+    const Int64 num = 2 * static_cast<Int64>(n) + d;
+    const Int64 den = 2 * d;
+    Int64 q = num / den;
+    if ((num % den != 0) && (num < 0)) --q;
+    return q;
+  }
   __int128 num = 2 * n + d;
   __int128 den = 2 * static_cast<__int128>(d);
   __int128 q = num / den;
@@ -414,7 +423,7 @@ void QtDrawingContext::StrokeThin(ScreenPoint a, ScreenPoint b, Int64& phase, Pi
     kHi = std::min<Int64>(length - 1, major0);
   }
   for (Int64 k = kLo; k <= kHi; ++k) {
-    const Int64 minor = minor0 + RoundDiv(static_cast<__int128>(k) * minorDelta, length);
+    const Int64 minor = minorDelta == 0 ? minor0 : minor0 + RoundDiv(static_cast<__int128>(k) * minorDelta, length);
     if (minor < 0 || minor >= minorLimit) continue;
     const Int64 major = major0 + step * k;
     const Int64 x = alongX ? major : minor;
