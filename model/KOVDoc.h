@@ -80,8 +80,6 @@ class CKOVDoc : public Persistent {
   // The whole drawing as the bytes of a drawing file; raises ArchiveException when it cannot
   // be stored (a room still being measured).
   std::string StoreToBytes();
-  // The size of the last store, to reserve the next one's room in one piece.
-  std::size_t m_nStoreSizeHint = 0;
   // The version of the stream being read: the tag read into the document. A document whose
   // tag is not one the program reads (a new drawing) counts as the newest.
   FileVersion GetFileVersion() const;
@@ -228,6 +226,8 @@ class CKOVDoc : public Persistent {
 
   bool m_bModified = false;
   std::uint64_t m_nChanges = 0;
+  // The size of the last store, to reserve the next one's room in one piece.
+  std::size_t m_nStoreSizeHint = 0;
   bool m_bLastLoadRefused = false;
   // While a reference is read: the reference rooms and the copies made of them.
   std::vector<std::pair<const CRoom*, CRoom*>>* m_pXrefCopies = nullptr;

@@ -682,6 +682,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // A wall of length L at the current bearing, after the last vertex (step 49) or before the
   // first (step 50), with its repaint.
   void AddCapturedWall(double length);
+  // Marks the drawing modified after an edit of the region's room alone (a captured wall), given
+  // the drawing's count of changes from before it: only that room's reach is worked out again.
+  void MarkRoomEdited(const CRegion& region, std::uint64_t changesBefore);
   // After a length was taken: centre on it with Auto Zoom, repaint what changed.
   void RepaintAfterCapture();
   // The capture commands of the menu and the ribbon, each posting its key to the view.

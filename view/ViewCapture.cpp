@@ -298,23 +298,22 @@ void CKOVView::AddCapturedWall(double length) {
   if (region == nullptr || region->m_vertices.IsEmpty()) return;
   const double b = m_capture.bearing;
   const std::uint64_t changes = m_pDoc != nullptr ? m_pDoc->Changes() : 0;
-  // A wall of this room only: the other rooms' reaches stay.
-  auto marked = [&] {
-    if (m_pDoc == nullptr) return;
-    m_pDoc->SetModifiedFlag();
-    m_roomReaches.Absorb(*m_pDoc, GetRoomIndex(region), changes);
-  };
   if (m_state.promptStep == kStepPlaceWallsBefore) {
     region->InsertVertex(0, std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetAt(0), length, b)));
     // A wall added in front of the room is as much a change of the drawing as one behind it.
-    marked();
+    if (m_pDoc != nullptr) MarkRoomEdited(*region, changes);
     ShowSelectionAndRepaint();
     return;
   }
   region->AddVertexWithLengths(std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetLast(), length, b)),
                                length, b);
-  marked();
+  if (m_pDoc != nullptr) MarkRoomEdited(*region, changes);
   RepaintAfterCapture();
+}
+
+void CKOVView::MarkRoomEdited(const CRegion& region, std::uint64_t changesBefore) {
+  m_pDoc->SetModifiedFlag();
+  m_roomReaches.Absorb(*m_pDoc, GetRoomIndex(&region), changesBefore);
 }
 
 void CKOVView::RepaintAfterCapture() {
@@ -642,8 +641,7 @@ void CKOVView::InsertWallBeforeFirst(double length, bool withBearing) {
     const int layer = GetSelectedLayerIndex();
     if (layer >= 0 && layer < m_pDoc->m_layers.GetSize()) wall->m_nLayerId = m_pDoc->m_layers.GetAt(layer)->m_nId;
   }
-  m_pDoc->SetModifiedFlag();
-  m_roomReaches.Absorb(*m_pDoc, GetRoomIndex(region), changes);  // a wall of this room only
+  MarkRoomEdited(*region, changes);
 }
 
 double CKOVView::PlaceSymbolsForReading(const std::string& text, double length) {
@@ -725,8 +723,7 @@ bool CKOVView::ApplyLengthToCapture(double length) {
         const std::uint64_t changes = m_pDoc->Changes();
         region->AddVertexWithLengths(
             std::make_unique<CPrecisionPoint>(AtBearing(*region->m_vertices.GetLast(), length, b)), length, b);
-        m_pDoc->SetModifiedFlag();
-        m_roomReaches.Absorb(*m_pDoc, GetRoomIndex(region), changes);  // a wall of this room only
+        MarkRoomEdited(*region, changes);
       }
       return true;
     case kStepMeasuredPath:

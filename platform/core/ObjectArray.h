@@ -158,8 +158,7 @@ class OwningArray {
       for (const auto& item : m_items) ar.WriteObject(item.get());
       return;
     }
-    DeleteAllElements();
-    Changed();
+    DeleteAllElements();  // counts the change
     const std::size_t count = ar.ReadCount(2);
     m_items.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

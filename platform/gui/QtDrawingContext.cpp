@@ -335,23 +335,21 @@ bool QtDrawingContext::FillsPenGaps() const {
 }
 
 void QtDrawingContext::FillSolid(const QRect& rect, Color color) {
-  // Dotted lines and the gaps between their dots come here one pixel at a time.
-  if (m_bits != nullptr && !m_clipped && rect.width() == 1 && rect.height() == 1) {
-    const int x = rect.left();
-    const int y = rect.top();
-    if (x < m_bounds.left() || x > m_bounds.right() || y < m_bounds.top() || y > m_bounds.bottom()) return;
-    reinterpret_cast<quint32*>(m_bits + y * m_bytesPerLine)[x] =
-        0xFF000000u | (quint32(color.r) << 16) | (quint32(color.g) << 8) | quint32(color.b);
-    return;
-  }
-  const QRect r = rect & m_bounds;
-  if (r.isEmpty()) return;
   if (m_bits == nullptr) {
-    m_painter.fillRect(r, ToQColor(color));
+    const QRect r = rect & m_bounds;
+    if (!r.isEmpty()) m_painter.fillRect(r, ToQColor(color));
     return;
   }
   // An opaque colour has the same 32-bit value in all three formats.
   const quint32 value = 0xFF000000u | (quint32(color.r) << 16) | (quint32(color.g) << 8) | quint32(color.b);
+  // Dotted lines and the gaps between their dots come here one pixel at a time.
+  if (!m_clipped && rect.width() == 1 && rect.height() == 1) {
+    if (m_bounds.contains(rect.topLeft()))
+      reinterpret_cast<quint32*>(m_bits + rect.top() * m_bytesPerLine)[rect.left()] = value;
+    return;
+  }
+  const QRect r = rect & m_bounds;
+  if (r.isEmpty()) return;
   for (int y = r.top(); y <= r.bottom(); ++y) {
     quint32* line = reinterpret_cast<quint32*>(m_bits + y * m_bytesPerLine);
     if (!m_clipped) {
