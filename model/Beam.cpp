@@ -110,8 +110,11 @@ void SwapCoordinates(CPrecisionPoint& a, CPrecisionPoint& b) {
 
 // Lays the beam out into its four corners and the point lists of its two edges. Without a
 // usable layout every corner is the unset point and both lists stay empty.
-void LayOut(CBeam& beam, const CRoomArray* rooms, CPrecisionPoint& c1, CPrecisionPoint& c2, CPrecisionPoint& c3,
-            CPrecisionPoint& c4, CPrecisionPointArray& p1, CPrecisionPointArray& p2) {
+// What the layout leaves on the beam (its angle, and its trim turned off when an edge cannot be
+// clipped) goes to `angle` and `autoTrim`, which start as the beam's.
+void LayOutInto(const CBeam& beam, const CRoomArray* rooms, double& angle, int& autoTrim, CPrecisionPoint& c1,
+                CPrecisionPoint& c2, CPrecisionPoint& c3, CPrecisionPoint& c4, CPrecisionPointArray& p1,
+                CPrecisionPointArray& p2) {
   const CPrecisionPoint unset = CPrecisionPoint::Unset();
   p1.DeleteAllElements();
   p2.DeleteAllElements();
@@ -119,7 +122,7 @@ void LayOut(CBeam& beam, const CRoomArray* rooms, CPrecisionPoint& c1, CPrecisio
   c2.Copy(unset);
   c3.Copy(unset);
   c4.Copy(unset);
-  beam.m_dAngle = 0.0;
+  angle = 0.0;
   if (!CanLayOut(beam)) return;
 
   const CRegion& owner = *beam.m_pOwner;
@@ -160,7 +163,7 @@ void LayOut(CBeam& beam, const CRoomArray* rooms, CPrecisionPoint& c1, CPrecisio
     double ratio = length > 0.0 ? width / length : (width > 0.0 ? 1.0 : 0.0);
     ratio = std::clamp(ratio, -1.0, 1.0);
     const double turn = std::asin(ratio);
-    beam.m_dAngle = turn;
+    angle = turn;
     const double edgeBearing = alpha > kPi ? beta + turn : beta - turn;
     c1.Copy(s);
     c4.Copy(s.PointAtBearing(edgeBearing, length));
@@ -192,7 +195,7 @@ void LayOut(CBeam& beam, const CRoomArray* rooms, CPrecisionPoint& c1, CPrecisio
       from.Copy(unset);
       to.Copy(unset);
       edge.m_start.Copy(unset);
-      beam.m_nAutoTrim = 0;
+      autoTrim = 0;
     }
   };
   if (crossing) {
@@ -205,7 +208,7 @@ void LayOut(CBeam& beam, const CRoomArray* rooms, CPrecisionPoint& c1, CPrecisio
 
   // Point lists, read in pairs: each pair is one drawn segment.
   bool trimmed = false;
-  if (beam.m_nAutoTrim != 0) {
+  if (autoTrim != 0) {
     auto trim = [&](const CLine& edge, CPrecisionPointArray& points) {
       if (edge.m_start.IsUnset()) return true;
       if (rooms == nullptr) return false;
@@ -246,6 +249,15 @@ void LayOut(CBeam& beam, const CRoomArray* rooms, CPrecisionPoint& c1, CPrecisio
     SwapCoordinates(c1, c2);
     SwapCoordinates(c3, c4);
   }
+}
+
+void LayOut(CBeam& beam, const CRoomArray* rooms, CPrecisionPoint& c1, CPrecisionPoint& c2, CPrecisionPoint& c3,
+            CPrecisionPoint& c4, CPrecisionPointArray& p1, CPrecisionPointArray& p2) {
+  double angle = beam.m_dAngle;
+  int autoTrim = beam.m_nAutoTrim;
+  LayOutInto(beam, rooms, angle, autoTrim, c1, c2, c3, c4, p1, p2);
+  beam.m_dAngle = angle;
+  beam.m_nAutoTrim = autoTrim;
 }
 
 // --- Drawing ------------------------------------------------------------------------------
@@ -594,6 +606,22 @@ void CBeam::Draw(DrawingContext& dc, const CKOVDoc& doc, const PenTable& pens, c
 
   dc.SelectPen(previousPen);
   dc.SelectBrush(previousBrush);
+}
+
+void CBeam::ForEachDrawnPoint(const std::function<void(const CPrecisionPoint&, double)>& visit) const {
+  if (!CanLayOut(*this)) return;
+  // Laid out without other rooms, the edges are not trimmed: the trim only ever keeps pieces of
+  // them, between crossings with walls.
+  double angle = m_dAngle;
+  int autoTrim = m_nAutoTrim;
+  CPrecisionPoint c1, c2, c3, c4;
+  CPrecisionPointArray p1, p2;
+  LayOutInto(*this, nullptr, angle, autoTrim, c1, c2, c3, c4, p1, p2);
+  for (const CPrecisionPointArray* points : {&p1, &p2})
+    for (const CPrecisionPoint* p : *points)
+      if (!p->IsUnset()) visit(*p, 0.0);
+  for (const std::unique_ptr<CPrecisionPoint>* measured : {&m_pLeft, &m_pRight, &m_pWidthPoint})
+    if (*measured) visit(**measured, kMeasuredMarkRadius);
 }
 
 void CBeam::SetLinkedRoomCorners(const CPrecisionPoint* c1, const CPrecisionPoint* c2, const CPrecisionPoint* c3,

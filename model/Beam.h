@@ -44,6 +44,10 @@ class CBeam : public Persistent {
   void ComputeFromWalls(const CRoomArray& rooms);
   void Draw(DrawingContext& dc, const CKOVDoc& doc, const PenTable& pens, const BrushTable& brushes, double originX,
             double originY, double scale, int centreX, int centreY);
+  // Every point the beam's drawing runs between or marks, with the radius of the mark drawn
+  // about it (0 for the ends of its edges); nothing for a beam that is not drawn. Leaves the
+  // beam as it is.
+  void ForEachDrawnPoint(const std::function<void(const CPrecisionPoint& point, double radius)>& visit) const;
 
   void SetLinkedRoomCorners(const CPrecisionPoint* c1, const CPrecisionPoint* c2, const CPrecisionPoint* c3,
                             const CPrecisionPoint* c4);

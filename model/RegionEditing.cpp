@@ -674,6 +674,7 @@ bool FindNearestOver(const CRegionArray& regions, T*& found, double& distance, C
 bool CRegionArray::FindNearestBeam(const ScreenPoint& point, CBeam*& beam, double& distance, CRegion*& region) const {
   return FindNearestOver(*this, beam, distance, region, [&](CRegion& r, CBeam*& c, double& best) {
     if (r.m_nPick != 1 && r.m_nBeamLink != 1) return false;
+    r.EnsureLaidOut();  // the outlines of the last drawing
     return r.m_beams.FindBeamAtPoint(point, c, best) != 0;
   });
 }
@@ -682,6 +683,7 @@ bool CRegionArray::FindNearestStair(const ScreenPoint& point, CStair*& stair, do
                                     CRegion*& region) const {
   return FindNearestOver(*this, stair, distance, region, [&](CRegion& r, CStair*& c, double& best) {
     if (r.m_nPick != 1) return false;
+    r.EnsureLaidOut();
     return r.m_stairs.FindStairAtPoint(point, c, best) != 0;
   });
 }

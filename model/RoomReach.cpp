@@ -128,8 +128,16 @@ void AddTexts(Box& box, const CTextMessageArray& texts, bool fromSecondPoint) {
   }
 }
 
+// A beam is drawn between points laid out from its own region's walls and its end region's
+// (which may be another room's), with circles about its measured points.
+void AddBeams(Box& box, const CBeamArray& beams) {
+  for (const CBeam* beam : beams) {
+    if (beam->m_pOwner == nullptr || beam->m_pEnd == nullptr) continue;  // not drawn
+    beam->ForEachDrawnPoint([&box](const CPrecisionPoint& p, double r) { box.AddAround(p.x, p.y, r, r); });
+  }
+}
+
 bool AddRegion(Box& box, const CRegion& region, bool showContents, const SymbolReaches& symbols) {
-  if (!region.m_beams.IsEmpty() || !region.m_beamEnds.IsEmpty()) return false;
   // Off the window by the margin, the stored extents are off it whichever corner is which.
   box.Add(region.m_pTopLeft->x, region.m_pTopLeft->y);
   box.Add(region.m_pBottomRight->x, region.m_pBottomRight->y);
@@ -137,6 +145,7 @@ bool AddRegion(Box& box, const CRegion& region, bool showContents, const SymbolR
   if (!showContents) return true;
   if (!AddSymbols(box, region.m_placedSymbols, region.m_vertices, symbols)) return false;
   if (!AddSymbols(box, region.m_cameras, region.m_vertices, symbols)) return false;
+  AddBeams(box, region.m_beams);
   AddStairs(box, region.m_stairs, region.m_vertices);
   AddMarkers(box, region.m_ceilingMarkers, 3);       // "SCH"
   AddMarkers(box, region.m_falseCeilingMarkers, 3);  // "FCH"
@@ -257,11 +266,12 @@ const std::vector<std::optional<PlanBox>>& RoomReachCache::For(const CKOVDoc& do
       std::fprintf(stderr, "a room's reach changed without the drawing counting a change\n");
       std::abort();
     }
+    m_key = KeyOf(doc, showContents);
 #endif
     return m_reaches;
   }
   m_reaches = Work(doc, showContents);
-  m_key = key;
+  m_key = KeyOf(doc, showContents);  // laying beams out makes lists of points
   m_valid = true;
   return m_reaches;
 }
@@ -277,13 +287,15 @@ void RoomReachCache::Absorb(const CKOVDoc& doc, int roomIndex, std::uint64_t cha
   if (!m_valid || changesBefore != m_key.changes || roomIndex < 0 || roomIndex >= doc.m_rooms.GetSize() ||
       doc.m_rooms.GetSize() != static_cast<int>(m_reaches.size()))
     return;
-  const Key whole = now;
   now.changes = m_key.changes;
   now.points = m_key.points;
   now.extents = m_key.extents;
   if (!(now == m_key)) return;
+  // A beam of another room may end on this room's walls: its reach moves with them.
+  const CRoom& room = *doc.m_rooms.GetAt(roomIndex);
+  for (const CRegion* region : room.m_regions)
+    if (!region->m_beamEnds.IsEmpty()) return;
   const SymbolReaches symbols(doc.m_symbols);
-  m_reaches[static_cast<std::size_t>(roomIndex)] =
-      RoomReach(*doc.m_rooms.GetAt(roomIndex), m_key.showContents, symbols);
-  m_key = whole;
+  m_reaches[static_cast<std::size_t>(roomIndex)] = RoomReach(room, m_key.showContents, symbols);
+  m_key = KeyOf(doc, m_key.showContents);
 }

@@ -43,8 +43,8 @@ struct PlanBox {
 
 // The box on the plan holding everything the room draws at any scale (with or without its
 // contents) and every region's stored extents; none for a room that is always drawn: one with
-// beams or beam ends (a beam's drawing depends on another region), an item the drawing would
-// stumble on, or a value that is not a number.
+// an item the drawing would stumble on, or a value that is not a number. A beam's drawing
+// depends on the walls of its end region, which may be another room's.
 std::optional<PlanBox> RoomReach(const CRoom& room, bool showContents, const SymbolReaches& symbols);
 
 // True when nothing within the box, widened by the margin, is in the window of the drawing: the
@@ -64,8 +64,9 @@ class RoomReachCache {
   void Settle(const CKOVDoc& doc);
   // Called by an edit of one room (as a reading that adds a wall to the room being captured),
   // with the drawing's count of changes from before it: when nothing else changed since the
-  // reaches were last worked out (no other edit, no list of rooms, regions or contents), only
-  // that room's reach is worked out again; otherwise the next use works them all out.
+  // reaches were last worked out (no other edit, no list of rooms, regions or contents) and no
+  // beam ends on the room's walls, only that room's reach is worked out again; otherwise the
+  // next use works them all out.
   void Absorb(const CKOVDoc& doc, int roomIndex, std::uint64_t changesBefore);
 
  private:

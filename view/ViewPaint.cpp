@@ -317,7 +317,13 @@ class DeferredLayout final : public RegionLayout {
   void LayOut(CRegion& region) override {
     if (!m_fonts) m_fonts = std::make_unique<QtDrawingContext>(m_image);
     MeasuringContext measure(*m_fonts);
+    // The repaint set the pick flag and window size at once; an edit since (as the next region
+    // of a capture made pickable) stands.
+    const int pick = region.m_nPick, screen1 = region.m_nScreen1, screen2 = region.m_nScreen2;
     region.Draw(measure, m_how);
+    region.m_nPick = pick;
+    region.m_nScreen1 = screen1;
+    region.m_nScreen2 = screen2;
   }
 
  private:

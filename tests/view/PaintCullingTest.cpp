@@ -61,6 +61,7 @@ class PaintCulling : public ::testing::Test {
     // A circle that reaches well beyond the symbol's box.
     AddSymbol(doc, "FAR", 0.0, 3.0, 1.5);
     for (int k = 0; k < kColumns * kRows; ++k) AddFurnishedRoom(k);
+    AddBeam(*doc.m_rooms.GetAt(0)->FirstRegion(), *doc.m_rooms.GetAt(kColumns * kRows - 1)->FirstRegion(), 1);
     doc.m_bShowAttributes = 1;
     doc.m_bShowGrid = 0;
     view = std::make_unique<CKOVView>(&doc, nullptr);
@@ -130,22 +131,27 @@ class PaintCulling : public ::testing::Test {
       room->m_path.Add(x + 1, y + 1);
       room->m_path.Add(x + 30, y + 20);
     }
-    if (k == 40) {
-      auto beam = std::make_unique<CBeam>(region);
-      beam->m_nStartVertex = 0;
-      beam->m_nStartWall = 1;
-      beam->m_dStartDistance = 0.5;
-      beam->m_dWidth = 0.3;
-      CBeam* placed = region->m_beams.AddBeam(std::move(beam));
-      auto end = std::make_unique<CBeamEnd>();
-      end->m_pRegion = region;
-      end->m_nEndVertex = 2;
-      end->m_nEndWall = 3;
-      end->m_dEndDistance = 0.5;
-      CBeamEnd* placedEnd = region->m_beamEnds.AddBeamEnd(std::move(end));
-      placed->SetBeamEnd(placedEnd);
-      placedEnd->SetBeam(placed);
-    }
+    if (k == 40) AddBeam(*region, *region, 0);
+  }
+
+  // A beam from the first wall of one region to the third of another; trimmed, it is drawn in
+  // pieces between the walls of the rooms it crosses.
+  void AddBeam(CRegion& from, CRegion& to, int trimmed) {
+    auto beam = std::make_unique<CBeam>(&from);
+    beam->m_nStartVertex = 0;
+    beam->m_nStartWall = 1;
+    beam->m_dStartDistance = 0.5;
+    beam->m_dWidth = 0.3;
+    beam->m_nAutoTrim = trimmed;
+    CBeam* placed = from.m_beams.AddBeam(std::move(beam));
+    auto end = std::make_unique<CBeamEnd>();
+    end->m_pRegion = &to;
+    end->m_nEndVertex = 2;
+    end->m_nEndWall = 3;
+    end->m_dEndDistance = 0.5;
+    CBeamEnd* placedEnd = to.m_beamEnds.AddBeamEnd(std::move(end));
+    placed->SetBeamEnd(placedEnd);
+    placedEnd->SetBeam(placed);
   }
 
   void ShowAt(double scale, double centreX, double centreY) {
@@ -200,6 +206,28 @@ class PaintCulling : public ::testing::Test {
       }
     return found;
   }
+
+  // The beam nearest each of a grid of window points, as the beam tools find it.
+  std::vector<const CBeam*> BeamsUnderPoints() const {
+    std::vector<const CBeam*> found;
+    for (int x = 0; x <= 400; x += 25)
+      for (int y = 0; y <= 300; y += 25) {
+        const CBeam* nearest = nullptr;
+        double best = 999999999.0;
+        for (const CRoom* room : doc.m_rooms) {
+          CBeam* beam = nullptr;
+          CRegion* region = nullptr;
+          double d = 999999999.0;
+          room->m_regions.FindNearestBeam(ScreenPoint{x, y}, beam, d, region);
+          if (beam != nullptr && d < best) {
+            best = d;
+            nearest = beam;
+          }
+        }
+        found.push_back(nearest);
+      }
+    return found;
+  }
 };
 
 struct Sight {
@@ -212,8 +240,15 @@ struct Sight {
 // Each sight is painted after the whole plan was laid out at another, so that every room left
 // out holds what the other repaint left behind until something asks for its layout.
 TEST_F(PaintCulling, WhatIsSeenStoredAndPickedIsWhatAFullRepaintGives) {
+  // The middle of the long beam, far from both its rooms.
+  CPrecisionPoint c1, c2, c3, c4;
+  CPrecisionPointArray p1, p2;
+  doc.m_rooms.GetAt(0)->FirstRegion()->m_beams.GetAt(0)->ComputeOutline(c1, c2, c3, c4, p1, p2);
+  ASSERT_FALSE(c1.IsUnset() || c3.IsUnset());
+  ASSERT_GT(p1.GetSize(), 2) << "the beam is drawn in pieces";
   const Sight sights[] = {
       {"capture scale on a room", 40.0, -10.0, -6.0, true},
+      {"a beam between rooms out of sight", 40.0, (c1.x + c3.x) / 2, (c1.y + c3.y) / 2, true},
       {"capture scale between rooms", 25.0, 3.5, 4.9, true},
       {"a symbol far from its room", 60.0, NAN, NAN, true},
       {"plan scale", 10.0, 0.0, 0.0, true},
@@ -237,13 +272,15 @@ TEST_F(PaintCulling, WhatIsSeenStoredAndPickedIsWhatAFullRepaintGives) {
       }
       const QImage picture = view->WindowImage().copy();
       const std::vector<const CPlacedSymbol*> symbols = SymbolsUnderPoints();
-      return std::make_tuple(picture, symbols, Stored());
+      const std::vector<const CBeam*> beams = BeamsUnderPoints();
+      return std::make_tuple(picture, symbols, beams, Stored());
     };
-    const auto [culledPicture, culledSymbols, culledBytes] = run(true);
+    const auto [culledPicture, culledSymbols, culledBeams, culledBytes] = run(true);
     EXPECT_EQ(RegionsLeftOut(), 0) << "storing lays every region out";
-    const auto [fullPicture, fullSymbols, fullBytes] = run(false);
+    const auto [fullPicture, fullSymbols, fullBeams, fullBytes] = run(false);
     EXPECT_TRUE(culledPicture == fullPicture);
     EXPECT_EQ(culledSymbols, fullSymbols);
+    EXPECT_EQ(culledBeams, fullBeams);
     EXPECT_TRUE(culledBytes == fullBytes);
   }
 }
@@ -293,6 +330,20 @@ TEST_F(PaintCulling, DrawingARegionDropsItsPendingLayout) {
   view->InvalidateAll();
   view->OnDraw();
   EXPECT_FALSE(far->LayoutPending());
+}
+
+// What an edit set after the repaint that left a region out (here its pick flag, as a capture
+// sets it on the next region) stands when the region is laid out later.
+TEST_F(PaintCulling, ALaterLayoutKeepsWhatEditsSetSinceTheRepaint) {
+  ShowAt(40.0, -46.0, -28.0);
+  Paint(true);
+  CRegion* far = doc.m_rooms.GetAt(doc.m_rooms.GetSize() - 1)->FirstRegion();
+  ASSERT_TRUE(far->LayoutPending());
+  ASSERT_EQ(far->m_nPick, 0);
+  far->m_nPick = 1;
+  doc.StoreToBytes();
+  EXPECT_FALSE(far->LayoutPending());
+  EXPECT_EQ(far->m_nPick, 1);
 }
 
 }  // namespace
