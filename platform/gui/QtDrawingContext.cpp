@@ -24,6 +24,11 @@ QColor ToQColor(Color c) {
   return QColor(c.r, c.g, c.b);
 }
 
+// An opaque colour has the same 32-bit value in all three formats written directly.
+quint32 OpaqueValue(Color c) {
+  return 0xFF000000u | (quint32(c.r) << 16) | (quint32(c.g) << 8) | quint32(c.b);
+}
+
 Int64 FloorDiv(Int64 a, Int64 b) {
   Int64 q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -340,8 +345,7 @@ void QtDrawingContext::FillSolid(const QRect& rect, Color color) {
     if (!r.isEmpty()) m_painter.fillRect(r, ToQColor(color));
     return;
   }
-  // An opaque colour has the same 32-bit value in all three formats.
-  const quint32 value = 0xFF000000u | (quint32(color.r) << 16) | (quint32(color.g) << 8) | quint32(color.b);
+  const quint32 value = OpaqueValue(color);
   // Dotted lines and the gaps between their dots come here one pixel at a time.
   if (!m_clipped && rect.width() == 1 && rect.height() == 1) {
     if (m_bounds.contains(rect.topLeft()))
@@ -364,6 +368,52 @@ void QtDrawingContext::FillSolid(const QRect& rect, Color color) {
   }
 }
 
+namespace {
+
+// The pixels of a one-pixel line, in order from a, each given to `on` or (in a gap of the
+// pattern, when gaps are painted) to `off`.
+template <class On, class Off>
+void WalkThin(ScreenPoint a, ScreenPoint b, const QRect& bounds, const Pattern* pattern, bool gaps, Int64& phase, On on,
+              Off off) {
+  const Int64 dx = static_cast<Int64>(b.x) - a.x;
+  const Int64 dy = static_cast<Int64>(b.y) - a.y;
+  if (dx == 0 && dy == 0) return;
+  const bool alongX = std::abs(dx) >= std::abs(dy);
+  const Int64 major0 = alongX ? a.x : a.y;
+  const Int64 minor0 = alongX ? a.y : a.x;
+  const Int64 length = alongX ? std::abs(dx) : std::abs(dy);
+  const Int64 minorDelta = alongX ? dy : dx;
+  const Int64 step = (alongX ? dx : dy) > 0 ? 1 : -1;
+  const Int64 majorLimit = alongX ? bounds.width() : bounds.height();
+  const Int64 minorLimit = alongX ? bounds.height() : bounds.width();
+  const Int64 start = phase;
+  phase += length;
+
+  // Steps k in [0, length) whose major coordinate major0 + step * k lies in [0, majorLimit).
+  Int64 kLo, kHi;
+  if (step > 0) {
+    kLo = std::max<Int64>(0, -major0);
+    kHi = std::min<Int64>(length - 1, majorLimit - 1 - major0);
+  } else {
+    kLo = std::max<Int64>(0, major0 - (majorLimit - 1));
+    kHi = std::min<Int64>(length - 1, major0);
+  }
+  for (Int64 k = kLo; k <= kHi; ++k) {
+    const Int64 minor = minorDelta == 0 ? minor0 : minor0 + RoundDiv(static_cast<__int128>(k) * minorDelta, length);
+    if (minor < 0 || minor >= minorLimit) continue;
+    const Int64 major = major0 + step * k;
+    const Int64 x = alongX ? major : minor;
+    const Int64 y = alongX ? minor : major;
+    if (pattern == nullptr || PatternOn(*pattern, start + k)) {
+      on(x, y);
+    } else if (gaps) {
+      off(x, y);
+    }
+  }
+}
+
+}  // namespace
+
 // --- Lines ------------------------------------------------------------------------------
 
 void QtDrawingContext::MoveTo(int x, int y) {
@@ -375,6 +425,20 @@ void QtDrawingContext::LineTo(int x, int y) {
   ScreenPoint from = m_position;
   m_position = ScreenPoint{x, y};
   if (!HasPen() || !m_painter.isActive()) return;
+  if (m_bits != nullptr && !m_clipped && PenWidth() == 1) {
+    // One segment of a thin line meets each pixel once, so writing each pixel at once leaves
+    // what gathering them into runs would (dotted lines such as the grid are most pixels here).
+    const quint32 onValue = OpaqueValue(m_pen.color);
+    const quint32 offValue = OpaqueValue(m_backgroundColor);
+    uchar* const bits = m_bits;
+    const qsizetype stride = m_bytesPerLine;
+    auto plot = [bits, stride](quint32 value) {
+      return [bits, stride, value](Int64 x, Int64 y) { reinterpret_cast<quint32*>(bits + y * stride)[x] = value; };
+    };
+    WalkThin(from, m_position, m_bounds, PatternOf(m_pen.style), FillsPenGaps(), m_linePhase, plot(onValue),
+             plot(offValue));
+    return;
+  }
   PixelRuns on([this](const QRect& r) { FillSolid(r, m_pen.color); });
   PixelRuns off([this](const QRect& r) { FillSolid(r, m_backgroundColor); }, FillsPenGaps());
   StrokeSegment(from, m_position, m_linePhase, on, off);
@@ -404,43 +468,11 @@ void QtDrawingContext::StrokeSegment(ScreenPoint a, ScreenPoint b, Int64& phase,
 // A one-pixel line: one pixel per step along the longer axis, from a up to but without b, the
 // other coordinate rounded to the nearest pixel. Only the steps that fall on the image are
 // walked, so the cost is bounded by the image's size whatever the end points.
-void QtDrawingContext::StrokeThin(ScreenPoint a, ScreenPoint b, Int64& phase, PixelRuns& on, PixelRuns& off) {
-  const Int64 dx = static_cast<Int64>(b.x) - a.x;
-  const Int64 dy = static_cast<Int64>(b.y) - a.y;
-  if (dx == 0 && dy == 0) return;
-  const bool alongX = std::abs(dx) >= std::abs(dy);
-  const Int64 major0 = alongX ? a.x : a.y;
-  const Int64 minor0 = alongX ? a.y : a.x;
-  const Int64 length = alongX ? std::abs(dx) : std::abs(dy);
-  const Int64 minorDelta = alongX ? dy : dx;
-  const Int64 step = (alongX ? dx : dy) > 0 ? 1 : -1;
-  const Int64 majorLimit = alongX ? m_bounds.width() : m_bounds.height();
-  const Int64 minorLimit = alongX ? m_bounds.height() : m_bounds.width();
-  const Pattern* pattern = PatternOf(m_pen.style);
-  const Int64 start = phase;
-  phase += length;
 
-  // Steps k in [0, length) whose major coordinate major0 + step * k lies in [0, majorLimit).
-  Int64 kLo, kHi;
-  if (step > 0) {
-    kLo = std::max<Int64>(0, -major0);
-    kHi = std::min<Int64>(length - 1, majorLimit - 1 - major0);
-  } else {
-    kLo = std::max<Int64>(0, major0 - (majorLimit - 1));
-    kHi = std::min<Int64>(length - 1, major0);
-  }
-  for (Int64 k = kLo; k <= kHi; ++k) {
-    const Int64 minor = minorDelta == 0 ? minor0 : minor0 + RoundDiv(static_cast<__int128>(k) * minorDelta, length);
-    if (minor < 0 || minor >= minorLimit) continue;
-    const Int64 major = major0 + step * k;
-    const Int64 x = alongX ? major : minor;
-    const Int64 y = alongX ? minor : major;
-    if (pattern == nullptr || PatternOn(*pattern, start + k)) {
-      on.Add(x, y);
-    } else if (off.Enabled()) {
-      off.Add(x, y);
-    }
-  }
+void QtDrawingContext::StrokeThin(ScreenPoint a, ScreenPoint b, Int64& phase, PixelRuns& on, PixelRuns& off) {
+  WalkThin(
+      a, b, m_bounds, PatternOf(m_pen.style), off.Enabled(), phase, [&on](Int64 x, Int64 y) { on.Add(x, y); },
+      [&off](Int64 x, Int64 y) { off.Add(x, y); });
 }
 
 // A wide line: every pixel whose centre lies within half the pen width of the segment between

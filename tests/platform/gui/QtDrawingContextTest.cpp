@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <climits>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -283,6 +284,46 @@ TEST(QtDrawingContextTest, DottedPenAlternatesAndFillsItsGapsOnlyWhenOpaque) {
     for (size_t i = 0; i < std::size(run); ++i)
       EXPECT_EQ(image.pixel(run[i].first, run[i].second), Rgb(i % 2 == 0 ? kRed : c.gap)) << i;
   }
+}
+
+// A single thin segment is written pixel by pixel; a path gathers its pixels into runs first.
+// Both give the same pixels for a fan of segments of every slope, in every pattern, opaque or
+// not, starting and ending on and off the image, on every format written directly.
+TEST(QtDrawingContextTest, ASegmentByItselfGivesTheSamePixelsAsAPathOfIt) {
+  std::vector<std::pair<ScreenPoint, ScreenPoint>> segments;
+  for (int i = 0; i < 24; ++i) {
+    const double turn = i * 6.2831853 / 24 + 0.1;
+    const ScreenPoint centre{i % 3 == 0 ? 5 : 32, i % 4 == 0 ? 60 : 30};
+    const int reach = i % 2 == 0 ? 25 : 90;
+    segments.push_back(
+        {centre,
+         {centre.x + static_cast<int>(reach * std::cos(turn)), centre.y + static_cast<int>(reach * std::sin(turn))}});
+  }
+  segments.push_back({{-5, 7}, {70, 7}});
+  segments.push_back({{40, -3}, {40, 70}});
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+    for (const PenStyle style : {PenStyle::solid, PenStyle::dot, PenStyle::dash, PenStyle::dashDot})
+      for (const BackgroundMode mode : {BackgroundMode::opaque, BackgroundMode::transparent}) {
+        SCOPED_TRACE(static_cast<int>(style) * 10 + static_cast<int>(mode));
+        auto draw = [&](bool asPath) {
+          QImage image(kSize, kSize, format);
+          image.fill(Qt::white);
+          QtDrawingContext dc(image);
+          dc.SetBackgroundColor(kGreen);
+          dc.SetBackgroundMode(mode);
+          dc.SelectPen(MakePen(kRed, 1, style));
+          for (const auto& [from, to] : segments) {
+            if (asPath) {
+              dc.Polyline({from, to});
+            } else {
+              dc.MoveTo(from.x, from.y);
+              dc.LineTo(to.x, to.y);
+            }
+          }
+          return image;
+        };
+        EXPECT_TRUE(draw(false) == draw(true));
+      }
 }
 
 TEST(QtDrawingContextTest, ThreePixelPenDrawsThreePixelsWide) {
