@@ -248,10 +248,23 @@ bool CLine::IsPointOnLine(const CPrecisionPoint& p) const {
 }
 
 double CLine::DistanceToPoint(const CPrecisionPoint& p) const {
-  const CLine perpendicular = PerpendicularThrough(m_end.x - m_start.x, m_end.y - m_start.y, p);
+  return SegmentDistance(m_start, m_end, p);
+}
+
+double SegmentDistance(const CPrecisionPoint& start, const CPrecisionPoint& end, const CPrecisionPoint& p) {
+  // The perpendicular through p, as PerpendicularThrough makes it, without a line object.
+  const double dx = end.x - start.x;
+  const double dy = end.y - start.y;
+  CPrecisionPoint from(p.x, p.y - kPerpendicularHalf), to(p.x, p.y + kPerpendicularHalf);
+  if (!(std::fabs(dy) < kAxisParallel)) {
+    const double run = std::fabs(dx) < kAxisParallel ? 0.0 : dx;
+    const double k = -run / dy * kPerpendicularHalf;
+    from = CPrecisionPoint(p.x - kPerpendicularHalf, p.y - k);
+    to = CPrecisionPoint(p.x + kPerpendicularHalf, p.y + k);
+  }
   CPrecisionPoint foot;
-  if (Intersect(perpendicular, &foot)) return p.Distance(foot);
-  return std::min(p.Distance(m_start), p.Distance(m_end));
+  if (SegmentCrossing(start, end, from, to, &foot)) return p.Distance(foot);
+  return std::min(p.Distance(start), p.Distance(end));
 }
 
 CPrecisionPoint CLine::PerpendicularFootOnSegment(const CPrecisionPoint& p) const {

@@ -87,3 +87,7 @@ class CLineArray : public OwningArray<CLine> {
 // Window position of a plan point in the view's transform: (x*scale + (cx - ox) + 0.5,
 // (cy - oy) + 0.5 - y*scale), truncated.
 ScreenPoint PlanToScreen(double x, double y, double originX, double originY, double scale, int centreX, int centreY);
+
+// The distance from p to the segment from start to end (the line's DistanceToPoint), without
+// making line objects: searches measure it for every wall near the cursor.
+double SegmentDistance(const CPrecisionPoint& start, const CPrecisionPoint& end, const CPrecisionPoint& p);

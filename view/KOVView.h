@@ -1140,6 +1140,7 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   ViewNavigation m_nav;
   // Where the drawing's regions lie, for the searches under the cursor.
   RegionIndex m_regionIndex;
+  WallIndex m_wallIndex;
   RoomReachCache m_roomReaches;
   ViewPaintState m_paint;
   ViewRegions m_regions;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "model/Shapes.h"
@@ -45,35 +46,13 @@ double DistanceToWalls(const CRegion& region, const CPrecisionPoint& point, int*
   double best = kNearestStart;
   const CPrecisionPointArray& v = region.m_vertices;
   for (int i = 0; i + 1 < v.GetSize(); ++i) {
-    const double d = CLine(*v.GetAt(i), *v.GetAt(i + 1)).DistanceToPoint(point);
+    const double d = SegmentDistance(*v.GetAt(i), *v.GetAt(i + 1), point);
     if (d < best) {
       best = d;
       if (nearestWall != nullptr) *nearestWall = i + 1;
     }
   }
   return best;
-}
-
-// Whether any wall of the region could be nearer the point than `best`. Every wall lies in the
-// box around the region's vertices, and the distance to a wall is measured to a foot at most
-// the segment test's widening outside the wall; so a box no nearer than `best` plus a margin
-// over that widening (and the rounding of the distances) holds no nearer wall.
-bool CouldBeNearer(const CRegion& region, const CPrecisionPoint& point, double best) {
-  const CPrecisionPointArray& v = region.m_vertices;
-  if (v.GetSize() < 2) return false;
-  double minX = v.GetAt(0)->x, maxX = minX, minY = v.GetAt(0)->y, maxY = minY;
-  for (const CPrecisionPoint* p : v) {
-    minX = std::min(minX, p->x);
-    maxX = std::max(maxX, p->x);
-    minY = std::min(minY, p->y);
-    maxY = std::max(maxY, p->y);
-  }
-  const double dx = point.x < minX ? minX - point.x : point.x > maxX ? point.x - maxX : 0.0;
-  const double dy = point.y < minY ? minY - point.y : point.y > maxY ? point.y - maxY : 0.0;
-  const double boxDistance = std::sqrt(dx * dx + dy * dy);
-  constexpr double kMargin = 1e-4;
-  // A box of coordinates that are not numbers proves nothing: such a region is measured.
-  return !(boxDistance - kMargin - 1e-9 * boxDistance >= best);
 }
 
 // The extents box of a search: a coordinate still at its start value was not found.
@@ -132,58 +111,59 @@ using RegionFilter = std::function<bool(const CRoom&, const CRegion&)>;
 
 // The regions that may be on the window, in document order: those whose stored extents meet
 // the window's plan area widened by a few pixels, so that rounding on the way to the screen
-// cannot leave out one the on-screen test would take.
-const std::vector<RegionIndex::Entry>& RegionsNearWindow(CKOVView& view, const CKOVDoc& doc) {
+// cannot leave out one the on-screen test would take. `box` is that area (not numbers when the
+// view's transform is not: every region is then taken).
+const std::vector<RegionIndex::Entry>& RegionsNearWindow(CKOVView& view, const CKOVDoc& doc, double (&box)[4]) {
   const double s = view.ViewScale();
   const double ox = view.PanX();
   const double oy = view.PanY();
   const double cx = view.WindowWidth() / 2;
   const double cy = view.WindowHeight() / 2;
-  if (!(s > 0.0) || !std::isfinite(s) || !std::isfinite(ox) || !std::isfinite(oy)) return view.m_regionIndex.All(doc);
-  constexpr double kSlack = 4.0;  // pixels
-  return view.m_regionIndex.Meeting(doc, (ox - cx - kSlack) / s, (-cy - oy - kSlack) / s, (ox + cx + kSlack) / s,
-                                    (cy - oy + kSlack) / s);
-}
-
-// The region with the wall nearest the cursor among the candidates, each on the window;
-// null when none has a wall.
-template <class Candidates>
-CRegion* NearestAmong(CKOVView& view, const Candidates& candidates, const RegionFilter& accept,
-                      const CPrecisionPoint& cursor, double& distance) {
-  distance = kNearestStart;
-  CRegion* found = nullptr;
-  for (const RegionIndex::Entry& entry : candidates) {
-    CRegion* region = entry.region;
-    if (!accept(*entry.room, *region) || IsOffScreen(view, *region)) continue;
-    // A region that cannot come strictly nearer than the best so far is not measured wall by
-    // wall: the answer, the first of equally near regions, stays the same.
-    if (distance != kNearestStart && !CouldBeNearer(*region, cursor, distance)) continue;
-    const double d = DistanceToWalls(*region, cursor);
-    if (d < distance) {
-      distance = d;
-      found = region;
-    }
+  if (!(s > 0.0) || !std::isfinite(s) || !std::isfinite(ox) || !std::isfinite(oy)) {
+    std::fill(box, box + 4, std::numeric_limits<double>::quiet_NaN());
+    return view.m_regionIndex.All(doc);
   }
-  return found;
+  constexpr double kSlack = 4.0;  // pixels
+  box[0] = (ox - cx - kSlack) / s;
+  box[1] = (-cy - oy - kSlack) / s;
+  box[2] = (ox + cx + kSlack) / s;
+  box[3] = (cy - oy + kSlack) / s;
+  return view.m_regionIndex.Meeting(doc, box[0], box[1], box[2], box[3]);
 }
 
-// The on-screen region with the wall nearest the cursor; null when no region has a wall.
+// The on-screen region with the wall nearest the cursor; null when no region has a wall. The
+// regions near the window are taken nearest the cursor first; a strictly nearer region wins,
+// so that of equally near regions the first in document order does.
 CRegion* NearestRegionAtCursor(CKOVView& view, const RegionFilter& accept, double& distance) {
   distance = kNearestStart;
   CKOVDoc* doc = view.GetDocument();
   if (doc == nullptr) return nullptr;
   CPrecisionPoint cursor;
   view.ScreenToWorld(view.m_nav.cursor, cursor);
-  CRegion* found = NearestAmong(view, RegionsNearWindow(view, *doc), accept, cursor, distance);
+  double box[4];
+  const std::vector<RegionIndex::Entry>& near = RegionsNearWindow(view, *doc, box);
+  auto takes = [&](const CRoom& room, const CRegion& region) {
+    return accept(room, region) && !IsOffScreen(view, region);
+  };
+  CRegion* found = view.m_wallIndex.Nearest(
+      *doc, near, box, cursor.x, cursor.y, takes,
+      [&cursor](const CRegion& region) { return DistanceToWalls(region, cursor); }, distance);
 #ifndef NDEBUG
-  // Checked builds (the tests among them) hold the index to the walk over every region: a
-  // change that moved regions without the index hearing of it shows here.
-  std::vector<RegionIndex::Entry> every;
+  // Checked builds (the tests among them) hold the indexes to the walk over every region: a
+  // change that moved regions or walls without the indexes hearing of it shows here.
+  double walked = kNearestStart;
+  CRegion* first = nullptr;
   for (CRoom* room : doc->m_rooms)
-    for (CRegion* region : room->m_regions) every.push_back({room, region});
-  double walked = 0.0;
-  if (NearestAmong(view, every, accept, cursor, walked) != found || !(walked == distance || walked != walked)) {
-    std::fprintf(stderr, "the region index and the walk over every region disagree\n");
+    for (CRegion* region : room->m_regions) {
+      if (!takes(*room, *region)) continue;
+      const double d = DistanceToWalls(*region, cursor);
+      if (d < walked) {
+        walked = d;
+        first = region;
+      }
+    }
+  if (first != found || !(walked == distance || walked != walked)) {
+    std::fprintf(stderr, "the region indexes and the walk over every region disagree\n");
     std::abort();
   }
 #endif

@@ -98,6 +98,13 @@ void CKOVView::StartBackupTimer() {
 
 void CKOVView::OnDraw() {
   if (!m_paint.drawingAllowed || m_pDoc == nullptr) return;
+  // A paint moves no wall: the walls kept for the searches under the cursor stay current.
+  struct KeptWalls {
+    WallIndex& walls;
+    const CKOVDoc& doc;
+    KeptWalls(WallIndex& w, const CKOVDoc& d) : walls(w), doc(d) { walls.BeginPaint(doc); }
+    ~KeptWalls() { walls.EndPaint(doc); }
+  } keptWalls(m_wallIndex, *m_pDoc);
 
   // The room being worked on is left out of the static layer; choosing a symbol or stairs to
   // edit keeps the room that was left out.

@@ -483,7 +483,7 @@ bool CKOVView::PickWallForMode(int continueFlag) {
   double best = kPlanSearchStart;
   int k = -1;
   for (int i = 1; i < v.GetSize(); ++i) {
-    const double d = CLine(*v.GetAt(i - 1), *v.GetAt(i)).DistanceToPoint(cursor);
+    const double d = SegmentDistance(*v.GetAt(i - 1), *v.GetAt(i), cursor);
     if (d < best) {
       best = d;
       k = i;
