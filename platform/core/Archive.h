@@ -135,11 +135,18 @@ class Archive {
   // Whether this storing archive has already written the object.
   bool IsStored(const Persistent* object) const { return StoredIndex(object) != 0; }
 
+  // Whether a created object is a T: most are exactly the class asked for, which needs no walk
+  // of the class tree.
+  template <class T>
+  static bool IsA(Persistent* p) {
+    return p != nullptr && (typeid(*p) == typeid(T) || dynamic_cast<T*>(p) != nullptr);
+  }
+
   // Reads an object the caller takes ownership of; owner is the object that holds it (null
   // when the caller holds it directly). Null in the stream gives null.
   template <class T>
   std::unique_ptr<T> ReadOwned(const Persistent* owner) {
-    Persistent* object = ReadObjectOfClass([](Persistent* p) { return dynamic_cast<T*>(p) != nullptr; });
+    Persistent* object = ReadObjectOfClass(IsA<T>);
     if (object == nullptr) return nullptr;
     Adopt(object, owner);
     return std::unique_ptr<T>(static_cast<T*>(object));
@@ -151,7 +158,7 @@ class Archive {
   // reference into another, and a failed load can be discarded in any order.
   template <class T>
   void ReadReference(const Persistent* holder, T*& slot) {
-    Persistent* object = ReadObjectOfClass([](Persistent* p) { return dynamic_cast<T*>(p) != nullptr; });
+    Persistent* object = ReadObjectOfClass(IsA<T>);
     slot = nullptr;
     if (object != nullptr)
       m_references.push_back({holder, object, [&slot, object] { slot = static_cast<T*>(object); }});
@@ -162,7 +169,7 @@ class Archive {
   // or else to the archive.
   template <class T>
   T* ReadUnowned() {
-    return static_cast<T*>(ReadObjectOfClass([](Persistent* p) { return dynamic_cast<T*>(p) != nullptr; }));
+    return static_cast<T*>(ReadObjectOfClass(IsA<T>));
   }
 
   // State a loader keeps for the whole load (one per type), made on first use.
@@ -211,7 +218,13 @@ class Archive {
   Archive& ReadValue(T& v) {
     static_assert(std::is_arithmetic_v<T>);
     unsigned char bytes[sizeof(T)];
-    Read(bytes, sizeof(T));
+    if (!m_storing && sizeof(T) <= m_data.size() - m_pos) {
+      // Most reads: a value of fixed size, copied where the compiler can see its size.
+      std::memcpy(bytes, m_data.data() + m_pos, sizeof(T));
+      m_pos += sizeof(T);
+    } else {
+      Read(bytes, sizeof(T));  // refuses as any read does
+    }
     if constexpr (std::endian::native == std::endian::big) std::reverse(bytes, bytes + sizeof(T));
     std::memcpy(&v, bytes, sizeof(T));
     return *this;

@@ -185,43 +185,24 @@ class PaintCulling : public ::testing::Test {
     return n;
   }
 
-  // The placed symbol nearest each of a grid of window points, as the symbol tools find it.
-  std::vector<const CPlacedSymbol*> SymbolsUnderPoints() const {
-    std::vector<const CPlacedSymbol*> found;
+  // The item nearest each of a grid of window points, as the tools find it with the search
+  // given (a region list's FindNearestPlacedSymbol or FindNearestBeam).
+  template <class T>
+  std::vector<const T*> NearestUnderPoints(bool (CRegionArray::*find)(const ScreenPoint&, T*&, double&, CRegion*&)
+                                               const) const {
+    std::vector<const T*> found;
     for (int x = 0; x <= 400; x += 25)
       for (int y = 0; y <= 300; y += 25) {
-        const CPlacedSymbol* nearest = nullptr;
+        const T* nearest = nullptr;
         double best = 999999999.0;
         for (const CRoom* room : doc.m_rooms) {
-          CPlacedSymbol* symbol = nullptr;
+          T* item = nullptr;
           CRegion* region = nullptr;
           double d = 999999999.0;
-          room->m_regions.FindNearestPlacedSymbol(ScreenPoint{x, y}, symbol, d, region);
-          if (symbol != nullptr && d < best) {
+          (room->m_regions.*find)(ScreenPoint{x, y}, item, d, region);
+          if (item != nullptr && d < best) {
             best = d;
-            nearest = symbol;
-          }
-        }
-        found.push_back(nearest);
-      }
-    return found;
-  }
-
-  // The beam nearest each of a grid of window points, as the beam tools find it.
-  std::vector<const CBeam*> BeamsUnderPoints() const {
-    std::vector<const CBeam*> found;
-    for (int x = 0; x <= 400; x += 25)
-      for (int y = 0; y <= 300; y += 25) {
-        const CBeam* nearest = nullptr;
-        double best = 999999999.0;
-        for (const CRoom* room : doc.m_rooms) {
-          CBeam* beam = nullptr;
-          CRegion* region = nullptr;
-          double d = 999999999.0;
-          room->m_regions.FindNearestBeam(ScreenPoint{x, y}, beam, d, region);
-          if (beam != nullptr && d < best) {
-            best = d;
-            nearest = beam;
+            nearest = item;
           }
         }
         found.push_back(nearest);
@@ -271,8 +252,8 @@ TEST_F(PaintCulling, WhatIsSeenStoredAndPickedIsWhatAFullRepaintGives) {
         EXPECT_GT(RegionsLeftOut(), 0);
       }
       const QImage picture = view->WindowImage().copy();
-      const std::vector<const CPlacedSymbol*> symbols = SymbolsUnderPoints();
-      const std::vector<const CBeam*> beams = BeamsUnderPoints();
+      const std::vector<const CPlacedSymbol*> symbols = NearestUnderPoints(&CRegionArray::FindNearestPlacedSymbol);
+      const std::vector<const CBeam*> beams = NearestUnderPoints(&CRegionArray::FindNearestBeam);
       return std::make_tuple(picture, symbols, beams, Stored());
     };
     const auto [culledPicture, culledSymbols, culledBeams, culledBytes] = run(true);
