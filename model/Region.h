@@ -176,9 +176,13 @@ class CRegion : public Persistent {
   // its layout over instead; whatever reads what a drawing leaves behind (the stored label
   // anchors, symbol corners and text boxes) asks for it first. Drawing the region with its
   // contents does the layout and drops the pending one.
-  void DeferLayout(std::shared_ptr<RegionLayout> layout) { m_pendingLayout = std::move(layout); }
+  void DeferLayout(std::shared_ptr<RegionLayout> layout);
   bool LayoutPending() const { return m_pendingLayout != nullptr; }
+  const RegionLayout* PendingLayout() const { return m_pendingLayout.get(); }
   void EnsureLaidOut() const;
+  // Counts every change of any region's pending layout (handed over, done or dropped), so that
+  // a drawing can tell that the regions it left out are still as it left them.
+  static std::uint64_t PendingLayoutChanges();
 
   void Serialize(Archive& ar) override;
 

@@ -3,6 +3,7 @@
 // (x * scale + ox, oy - y * scale) with ox = half width - pan x and oy = half height - pan y.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -353,16 +354,40 @@ void DrawLabels(DrawingContext& dc, const RegionDrawing& how, CTextMessageArray&
 
 }  // namespace
 
+namespace {
+
+std::atomic<std::uint64_t> g_pendingLayoutChanges{0};
+
+void CountPendingLayoutChange() {
+  g_pendingLayoutChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
+std::uint64_t CRegion::PendingLayoutChanges() {
+  return g_pendingLayoutChanges.load(std::memory_order_relaxed);
+}
+
+void CRegion::DeferLayout(std::shared_ptr<RegionLayout> layout) {
+  m_pendingLayout = std::move(layout);
+  CountPendingLayoutChange();
+}
+
 void CRegion::EnsureLaidOut() const {
   // Taken first: the layout draws the region, which must not ask for it again.
-  if (std::shared_ptr<RegionLayout> layout = std::move(m_pendingLayout))
+  if (std::shared_ptr<RegionLayout> layout = std::move(m_pendingLayout)) {
+    CountPendingLayoutChange();
     layout->LayOut(const_cast<CRegion&>(*this));  // only what a drawing leaves behind changes
+  }
 }
 
 bool CRegion::Draw(DrawingContext& dc, const RegionDrawing& how) {
   // This drawing leaves behind all that a pending layout would; without the contents it leaves
   // the symbols and texts as they are, so a pending layout is still owed.
-  if (how.showContents) m_pendingLayout.reset();
+  if (how.showContents && m_pendingLayout) {
+    m_pendingLayout.reset();
+    CountPendingLayoutChange();
+  }
   KeptSelection keep(dc);
   const PenTable& pens = PensOf(how);
   const Transform at(how);

@@ -348,7 +348,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void ShowSelectionAndRedrawRegion();
   void RepaintOverlay();
   bool DrawStaticPlan(DrawingContext& dc);
-  void LeaveOutOfSight(CRoom& room, const RegionDrawing& how, std::shared_ptr<RegionLayout>& layout);
+  void LeaveOutOfSight(CRoom& room, const RegionDrawing& how, const std::shared_ptr<RegionLayout>& layout);
+  // Whether the rooms the last repaint left out are still as it left them (see LeftOutRooms).
+  bool LeftOutRoomsHold(const RegionDrawing& how) const;
   void DrawCurrentRegions(DrawingContext& dc);
   void EraseCurrentRegion(DrawingContext& dc);
   void DrawSelectionHighlight(DrawingContext& dc);
@@ -1142,6 +1144,19 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   RegionIndex m_regionIndex;
   WallIndex m_wallIndex;
   RoomReachCache m_roomReaches;
+  // The rooms the last repaint of the static layer left out of sight, with the layout they owe.
+  // While nothing changed them since (no edit but a reading's wall in its own room, no region's
+  // pending layout done, dropped or handed over, the same window size and choice of contents),
+  // the next repaint leaves them as they are and moves their layout on to itself instead of
+  // visiting them.
+  struct LeftOutRooms {
+    std::shared_ptr<RegionLayout> layout;
+    std::vector<char> out;  // by room index
+    bool valid = false;
+    std::uint64_t changes = 0, pending = 0, rooms = 0, regions = 0;
+    int halfWidth = 0, halfHeight = 0;
+    bool showContents = false;
+  } m_leftOut;
   ViewPaintState m_paint;
   ViewRegions m_regions;
   ViewCaptureState m_capture;

@@ -313,7 +313,16 @@ void CKOVView::AddCapturedWall(double length) {
 
 void CKOVView::MarkRoomEdited(const CRegion& region, std::uint64_t changesBefore) {
   m_pDoc->SetModifiedFlag();
-  m_roomReaches.Absorb(*m_pDoc, GetRoomIndex(&region), changesBefore);
+  const int index = GetRoomIndex(&region);
+  m_roomReaches.Absorb(*m_pDoc, index, changesBefore);
+  // The other rooms left out of sight stay as the last repaint left them; this one is visited.
+  if (m_leftOut.valid && m_leftOut.changes == changesBefore && index >= 0 &&
+      static_cast<std::size_t>(index) < m_leftOut.out.size()) {
+    m_leftOut.out[static_cast<std::size_t>(index)] = 0;
+    m_leftOut.changes = m_pDoc->Changes();
+  } else {
+    m_leftOut.valid = false;
+  }
 }
 
 void CKOVView::RepaintAfterCapture() {

@@ -8,6 +8,8 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -312,13 +314,25 @@ namespace {
 // fonts at the static layer's resolution. It keeps its own copy of the tables it draws with.
 class DeferredLayout final : public RegionLayout {
  public:
-  DeferredLayout(const RegionDrawing& how, const QImage& layer)
-      : m_pens(*how.pens), m_brushes(*how.brushes), m_colours(*how.colours), m_how(how), m_image(1, 1, layer.format()) {
+  DeferredLayout(const RegionDrawing& how, const QImage& layer) { Retarget(how, layer); }
+
+  // Lays out as the given repaint would have: every region still owing this layout owes that
+  // repaint's.
+  void Retarget(const RegionDrawing& how, const QImage& layer) {
+    m_pens = *how.pens;
+    m_brushes = *how.brushes;
+    m_colours = *how.colours;
+    m_how = how;
     m_how.pens = &m_pens;
     m_how.brushes = &m_brushes;
     m_how.colours = &m_colours;
-    m_image.setDotsPerMeterX(layer.dotsPerMeterX());
-    m_image.setDotsPerMeterY(layer.dotsPerMeterY());
+    if (m_image.isNull() || m_image.format() != layer.format() || m_image.dotsPerMeterX() != layer.dotsPerMeterX() ||
+        m_image.dotsPerMeterY() != layer.dotsPerMeterY()) {
+      m_fonts.reset();
+      m_image = QImage(1, 1, layer.format());
+      m_image.setDotsPerMeterX(layer.dotsPerMeterX());
+      m_image.setDotsPerMeterY(layer.dotsPerMeterY());
+    }
   }
 
   void LayOut(CRegion& region) override {
@@ -344,7 +358,7 @@ class DeferredLayout final : public RegionLayout {
 
 }  // namespace
 
-void CKOVView::LeaveOutOfSight(CRoom& room, const RegionDrawing& how, std::shared_ptr<RegionLayout>& layout) {
+void CKOVView::LeaveOutOfSight(CRoom& room, const RegionDrawing& how, const std::shared_ptr<RegionLayout>& layout) {
   // What the drawing would have left behind at once: nothing of the room can be picked and none
   // of its texts is visible. The rest waits for whoever reads it.
   for (CRegion* region : room.m_regions) {
@@ -353,10 +367,40 @@ void CKOVView::LeaveOutOfSight(CRoom& room, const RegionDrawing& how, std::share
     region->m_nScreen2 = 2 * how.halfHeight;
     if (!how.showContents) continue;
     for (CTextMessage* text : region->m_texts) text->m_bVisible = 0;
-    if (!layout) layout = std::make_shared<DeferredLayout>(how, m_staticBitmap);
     region->DeferLayout(layout);
   }
 }
+
+bool CKOVView::LeftOutRoomsHold(const RegionDrawing& how) const {
+  const LeftOutRooms& left = m_leftOut;
+  return left.valid && left.layout != nullptr && left.changes == m_pDoc->Changes() &&
+         left.pending == CRegion::PendingLayoutChanges() && left.rooms == OwningArray<CRoom>::Generation() &&
+         left.regions == OwningArray<CRegion>::Generation() && left.halfWidth == how.halfWidth &&
+         left.halfHeight == how.halfHeight && left.showContents == how.showContents &&
+         left.out.size() == static_cast<std::size_t>(m_pDoc->m_rooms.GetSize());
+}
+
+namespace {
+
+#ifndef NDEBUG
+// Checked builds hold a room the repaint did not visit to what leaving it out would set.
+void CheckLeftAsItWas(const CRoom& room, const RegionDrawing& how, const RegionLayout* layout) {
+  for (const CRegion* region : room.m_regions) {
+    bool same =
+        region->m_nPick == 0 && region->m_nScreen1 == 2 * how.halfWidth && region->m_nScreen2 == 2 * how.halfHeight;
+    if (how.showContents) {
+      same = same && region->PendingLayout() == layout;
+      for (const CTextMessage* text : region->m_texts) same = same && text->m_bVisible == 0;
+    }
+    if (!same) {
+      std::fprintf(stderr, "a room left out of sight changed without the repaint hearing of it\n");
+      std::abort();
+    }
+  }
+}
+#endif
+
+}  // namespace
 
 bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
   dc.SetBackgroundMode(BackgroundMode::opaque);
@@ -370,15 +414,37 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
     const RegionDrawing plain = RegionDrawingFor(showContents);
     const std::vector<std::optional<PlanBox>>* reaches =
         m_paint.leaveOutOfSight ? &m_roomReaches.For(*m_pDoc, showContents) : nullptr;
-    std::shared_ptr<RegionLayout> layout;
+    // Rooms left out last time and still untouched are left as they are; their layout moves on
+    // to this repaint. The rooms drawn apart this time (the current ones) get theirs first.
+    const bool kept = reaches != nullptr && LeftOutRoomsHold(plain);
+    std::vector<char>& out = m_leftOut.out;
+    if (kept) {
+      for (const int e : m_pDoc->m_nExcludedRooms) {
+        if (e < 0 || e >= count || out[static_cast<std::size_t>(e)] == 0) continue;
+        for (const CRegion* region : m_pDoc->m_rooms.GetAt(e)->m_regions) region->EnsureLaidOut();
+        out[static_cast<std::size_t>(e)] = 0;
+      }
+      static_cast<DeferredLayout&>(*m_leftOut.layout).Retarget(plain, m_staticBitmap);
+    } else if (reaches != nullptr) {
+      m_leftOut.layout = std::make_shared<DeferredLayout>(plain, m_staticBitmap);
+      out.assign(static_cast<std::size_t>(count), 0);
+    }
     for (int i = 0; i < count; ++i) {
       if (i == m_pDoc->m_nExcludedRooms[0] || i == m_pDoc->m_nExcludedRooms[1]) continue;
       CRoom* room = m_pDoc->m_rooms.GetAt(i);
       if (reaches != nullptr && (*reaches)[static_cast<std::size_t>(i)] &&
           OutOfSight(*(*reaches)[static_cast<std::size_t>(i)], plain)) {
-        LeaveOutOfSight(*room, plain, layout);
+        if (kept && out[static_cast<std::size_t>(i)] != 0) {
+#ifndef NDEBUG
+          CheckLeftAsItWas(*room, plain, m_leftOut.layout.get());
+#endif
+          continue;
+        }
+        LeaveOutOfSight(*room, plain, m_leftOut.layout);
+        out[static_cast<std::size_t>(i)] = 1;
         continue;
       }
+      if (reaches != nullptr) out[static_cast<std::size_t>(i)] = 0;
       const bool grey = IsReferenceRoom(room);
       if (grey) UseGreyScheme();
       const RegionDrawing how = RegionDrawingFor(showContents);
@@ -386,7 +452,19 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
                  [&dc, &how](CRegion& region) { return region.Draw(dc, how); });
       if (grey) ApplyColourScheme();
     }
-    if (reaches != nullptr) m_roomReaches.Settle(*m_pDoc);
+    if (reaches != nullptr) {
+      m_roomReaches.Settle(*m_pDoc);
+      m_leftOut.valid = true;
+      m_leftOut.changes = m_pDoc->Changes();
+      m_leftOut.pending = CRegion::PendingLayoutChanges();
+      m_leftOut.rooms = OwningArray<CRoom>::Generation();
+      m_leftOut.regions = OwningArray<CRegion>::Generation();
+      m_leftOut.halfWidth = plain.halfWidth;
+      m_leftOut.halfHeight = plain.halfHeight;
+      m_leftOut.showContents = plain.showContents;
+    } else {
+      m_leftOut.valid = false;
+    }
   }
   return true;
 }

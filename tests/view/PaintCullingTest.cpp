@@ -219,7 +219,8 @@ struct Sight {
 };
 
 // Each sight is painted after the whole plan was laid out at another, so that every room left
-// out holds what the other repaint left behind until something asks for its layout.
+// out holds what the other repaint left behind until something asks for its layout; and, when
+// leaving rooms out, after a repaint beside it that left most of them out already.
 TEST_F(PaintCulling, WhatIsSeenStoredAndPickedIsWhatAFullRepaintGives) {
   // The middle of the long beam, far from both its rooms.
   CPrecisionPoint c1, c2, c3, c4;
@@ -243,10 +244,18 @@ TEST_F(PaintCulling, WhatIsSeenStoredAndPickedIsWhatAFullRepaintGives) {
   const double farY = far.m_worldReference[1];
   for (const Sight& sight : sights) {
     SCOPED_TRACE(sight.name);
+    const double x = std::isnan(sight.x) ? farX : sight.x;
+    const double y = std::isnan(sight.y) ? farY : sight.y;
     auto run = [&](bool leaveOut) {
       ShowAt(7.0, 20.0, 10.0);
       Paint(false);
-      ShowAt(sight.scale, std::isnan(sight.x) ? farX : sight.x, std::isnan(sight.y) ? farY : sight.y);
+      if (leaveOut) {
+        // A repaint just beside the sight: most rooms it leaves out are left as they are by the
+        // next, which carries their layout on.
+        ShowAt(sight.scale * 1.25, x + 1.0, y - 0.5);
+        Paint(true);
+      }
+      ShowAt(sight.scale, x, y);
       Paint(leaveOut);
       if (leaveOut && sight.roomsLeftOut) {
         EXPECT_GT(RegionsLeftOut(), 0);
