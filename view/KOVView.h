@@ -1153,6 +1153,7 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
     std::shared_ptr<RegionLayout> layout;
     std::vector<char> out;  // by room index
     bool valid = false;
+    const CKOVDoc* doc = nullptr;
     std::uint64_t changes = 0, pending = 0, rooms = 0, regions = 0;
     int halfWidth = 0, halfHeight = 0;
     bool showContents = false;

@@ -373,7 +373,7 @@ void CKOVView::LeaveOutOfSight(CRoom& room, const RegionDrawing& how, const std:
 
 bool CKOVView::LeftOutRoomsHold(const RegionDrawing& how) const {
   const LeftOutRooms& left = m_leftOut;
-  return left.valid && left.layout != nullptr && left.changes == m_pDoc->Changes() &&
+  return left.valid && left.layout != nullptr && left.doc == m_pDoc && left.changes == m_pDoc->Changes() &&
          left.pending == CRegion::PendingLayoutChanges() && left.rooms == OwningArray<CRoom>::Generation() &&
          left.regions == OwningArray<CRegion>::Generation() && left.halfWidth == how.halfWidth &&
          left.halfHeight == how.halfHeight && left.showContents == how.showContents &&
@@ -405,9 +405,12 @@ void CheckLeftAsItWas(const CRoom& room, const RegionDrawing& how, const RegionL
 bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
   dc.SetBackgroundMode(BackgroundMode::opaque);
   DrawBackgroundAndGrid(dc, 1);
+  // Only a plan repaint leaves rooms out; after any other the next visits them all.
+  const bool plan = m_pDoc->m_nDisplayMode == 1;
+  if (!plan) m_leftOut.valid = false;
   if (m_pDoc->m_nDisplayMode == 3) {
     DrawStatic3D(dc);
-  } else if (m_pDoc->m_nDisplayMode == 1) {
+  } else if (plan) {
     DrawStations(dc);
     const bool showContents = m_pDoc->m_bHideSymbols == 0;
     const int count = m_pDoc->m_rooms.GetSize();
@@ -455,6 +458,7 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
     if (reaches != nullptr) {
       m_roomReaches.Settle(*m_pDoc);
       m_leftOut.valid = true;
+      m_leftOut.doc = m_pDoc;
       m_leftOut.changes = m_pDoc->Changes();
       m_leftOut.pending = CRegion::PendingLayoutChanges();
       m_leftOut.rooms = OwningArray<CRoom>::Generation();
