@@ -68,13 +68,23 @@ void AppendPolylineCrossings(const CLine& line, const CPrecisionPointArray& poly
   }
 }
 
-// The perpendicular to the line (dx, dy) through p, long enough to cross any plan.
-CLine PerpendicularThrough(double dx, double dy, const CPrecisionPoint& p) {
-  if (std::fabs(dy) < kAxisParallel)
-    return CLine(CPrecisionPoint(p.x, p.y - kPerpendicularHalf), CPrecisionPoint(p.x, p.y + kPerpendicularHalf));
+// The ends of the perpendicular to the line (dx, dy) through p, long enough to cross any plan.
+void PerpendicularEnds(double dx, double dy, const CPrecisionPoint& p, CPrecisionPoint& from, CPrecisionPoint& to) {
+  if (std::fabs(dy) < kAxisParallel) {
+    from = CPrecisionPoint(p.x, p.y - kPerpendicularHalf);
+    to = CPrecisionPoint(p.x, p.y + kPerpendicularHalf);
+    return;
+  }
   const double run = std::fabs(dx) < kAxisParallel ? 0.0 : dx;
   const double k = -run / dy * kPerpendicularHalf;
-  return CLine(CPrecisionPoint(p.x - kPerpendicularHalf, p.y - k), CPrecisionPoint(p.x + kPerpendicularHalf, p.y + k));
+  from = CPrecisionPoint(p.x - kPerpendicularHalf, p.y - k);
+  to = CPrecisionPoint(p.x + kPerpendicularHalf, p.y + k);
+}
+
+CLine PerpendicularThrough(double dx, double dy, const CPrecisionPoint& p) {
+  CPrecisionPoint from, to;
+  PerpendicularEnds(dx, dy, p, from, to);
+  return CLine(from, to);
 }
 
 // The crossing of the ray with a side of the polyline nearest to the origin, if any.
@@ -252,16 +262,9 @@ double CLine::DistanceToPoint(const CPrecisionPoint& p) const {
 }
 
 double SegmentDistance(const CPrecisionPoint& start, const CPrecisionPoint& end, const CPrecisionPoint& p) {
-  // The perpendicular through p, as PerpendicularThrough makes it, without a line object.
-  const double dx = end.x - start.x;
-  const double dy = end.y - start.y;
-  CPrecisionPoint from(p.x, p.y - kPerpendicularHalf), to(p.x, p.y + kPerpendicularHalf);
-  if (!(std::fabs(dy) < kAxisParallel)) {
-    const double run = std::fabs(dx) < kAxisParallel ? 0.0 : dx;
-    const double k = -run / dy * kPerpendicularHalf;
-    from = CPrecisionPoint(p.x - kPerpendicularHalf, p.y - k);
-    to = CPrecisionPoint(p.x + kPerpendicularHalf, p.y + k);
-  }
+  // The perpendicular through p, without a line object.
+  CPrecisionPoint from, to;
+  PerpendicularEnds(end.x - start.x, end.y - start.y, p, from, to);
   CPrecisionPoint foot;
   if (SegmentCrossing(start, end, from, to, &foot)) return p.Distance(foot);
   return std::min(p.Distance(start), p.Distance(end));

@@ -173,8 +173,7 @@ void RegionIndex::Rebuild(const CKOVDoc& doc) {
         m_always.push_back(index);
       }
     }
-  m_seen.assign(m_entries.size(), 0);
-  m_query = 0;
+  m_seen.Reset(m_entries.size());
   m_grid.Build(boxes, placed);
   m_always.insert(m_always.end(), m_grid.Aside().begin(), m_grid.Aside().end());
   std::sort(m_always.begin(), m_always.end());
@@ -193,15 +192,10 @@ const std::vector<RegionIndex::Entry>& RegionIndex::Meeting(const CKOVDoc& doc, 
   // region: no need to gather them.
   if (m_grid.Empty() || m_grid.Within(minX, minY, maxX, maxY)) return m_entries;
 
-  if (++m_query == 0) {  // the stamps wrapped round
-    std::fill(m_seen.begin(), m_seen.end(), 0);
-    m_query = 1;
-  }
+  m_seen.NextQuery();
   m_found.clear();
   auto take = [this](std::uint32_t e) {
-    if (m_seen[e] == m_query) return;
-    m_seen[e] = m_query;
-    m_found.push_back(e);
+    if (m_seen.First(e)) m_found.push_back(e);
   };
   for (std::uint32_t e : m_always) take(e);
   m_grid.ForEachMeeting(minX, minY, maxX, maxY, take);
@@ -270,8 +264,7 @@ void WallIndex::Bring(const CKOVDoc& doc, const std::vector<RegionIndex::Entry>&
     }
     m_boxes.insert(m_boxes.end(), box, box + 4);
   }
-  m_seen.assign(m_entries.size(), 0);
-  m_query = 0;
+  m_seen.Reset(m_entries.size());
   m_grid.Build(m_boxes, placed);
   m_always.insert(m_always.end(), m_grid.Aside().begin(), m_grid.Aside().end());
 }
@@ -280,15 +273,11 @@ CRegion* WallIndex::Nearest(const CKOVDoc& doc, const std::vector<RegionIndex::E
                             const double (&window)[4], double x, double y, const Takes& takes, const Measure& measure,
                             double& distance) {
   Bring(doc, candidates, window);
-  if (++m_query == 0) {
-    std::fill(m_seen.begin(), m_seen.end(), 0);
-    m_query = 1;
-  }
+  m_seen.NextQuery();
   CRegion* found = nullptr;
   std::uint32_t foundAt = 0;
   auto consider = [&](std::uint32_t e) {
-    if (m_seen[e] == m_query) return;
-    m_seen[e] = m_query;
+    if (!m_seen.First(e)) return;
     const double* box = &m_boxes[4 * static_cast<std::size_t>(e)];
     if (!CouldHoldWallAsNear(BoxDistance(box[0], box[1], box[2], box[3], x, y), distance)) return;
     const RegionIndex::Entry& entry = m_entries[e];

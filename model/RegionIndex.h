@@ -2,6 +2,8 @@
 // The regions of a drawing by where they lie on the plan, so that the searches under the cursor
 // look at the regions near it instead of walking the whole drawing.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -38,6 +40,31 @@ class BoxGrid {
   std::vector<std::uint32_t> m_cellEntries;
 };
 
+// Which items the current query has taken, so that an item met in several cells is taken once.
+class QueryStamps {
+ public:
+  void Reset(std::size_t count) {
+    m_seen.assign(count, 0);
+    m_query = 0;
+  }
+  void NextQuery() {
+    if (++m_query == 0) {  // the stamps wrapped round
+      std::fill(m_seen.begin(), m_seen.end(), 0);
+      m_query = 1;
+    }
+  }
+  // True the first time the current query meets the item.
+  bool First(std::uint32_t item) {
+    if (m_seen[item] == m_query) return false;
+    m_seen[item] = m_query;
+    return true;
+  }
+
+ private:
+  std::vector<std::uint32_t> m_seen;  // per item, the query that took it last
+  std::uint32_t m_query = 0;
+};
+
 class RegionIndex {
  public:
   struct Entry {
@@ -67,8 +94,7 @@ class RegionIndex {
   std::vector<std::uint32_t> m_always;  // entries in every answer
   BoxGrid m_grid;
 
-  std::vector<std::uint32_t> m_seen;  // per entry, the query that took it last
-  std::uint32_t m_query = 0;
+  QueryStamps m_seen;
   std::vector<std::uint32_t> m_found;
   std::vector<Entry> m_answer;
 };
@@ -117,6 +143,5 @@ class WallIndex {
   std::vector<double> m_boxes;                // four per entry
   std::vector<std::uint32_t> m_always;        // boxes that are not numbers, measured every time
   BoxGrid m_grid;
-  std::vector<std::uint32_t> m_seen;
-  std::uint32_t m_query = 0;
+  QueryStamps m_seen;
 };

@@ -349,8 +349,6 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void RepaintOverlay();
   bool DrawStaticPlan(DrawingContext& dc);
   void LeaveOutOfSight(CRoom& room, const RegionDrawing& how, const std::shared_ptr<RegionLayout>& layout);
-  // Whether the rooms the last repaint left out are still as it left them (see LeftOutRooms).
-  bool LeftOutRoomsHold(const RegionDrawing& how) const;
   void DrawCurrentRegions(DrawingContext& dc);
   void EraseCurrentRegion(DrawingContext& dc);
   void DrawSelectionHighlight(DrawingContext& dc);
@@ -1150,14 +1148,20 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // the next repaint leaves them as they are and moves their layout on to itself instead of
   // visiting them.
   struct LeftOutRooms {
+    struct Stamp {
+      const CKOVDoc* doc = nullptr;
+      std::uint64_t changes = 0, pending = 0, rooms = 0, regions = 0;
+      int halfWidth = 0, halfHeight = 0;
+      bool showContents = false;
+      friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
     std::shared_ptr<RegionLayout> layout;
     std::vector<char> out;  // by room index
     bool valid = false;
-    const CKOVDoc* doc = nullptr;
-    std::uint64_t changes = 0, pending = 0, rooms = 0, regions = 0;
-    int halfWidth = 0, halfHeight = 0;
-    bool showContents = false;
+    Stamp stamp;  // as the last repaint left them
   } m_leftOut;
+  // What the rooms the last repaint left out depend on, now.
+  LeftOutRooms::Stamp LeftOutStamp(const RegionDrawing& how) const;
   ViewPaintState m_paint;
   ViewRegions m_regions;
   ViewCaptureState m_capture;

@@ -316,10 +316,10 @@ void CKOVView::MarkRoomEdited(const CRegion& region, std::uint64_t changesBefore
   const int index = GetRoomIndex(&region);
   m_roomReaches.Absorb(*m_pDoc, index, changesBefore);
   // The other rooms left out of sight stay as the last repaint left them; this one is visited.
-  if (m_leftOut.valid && m_leftOut.changes == changesBefore && index >= 0 &&
+  if (m_leftOut.valid && m_leftOut.stamp.changes == changesBefore && index >= 0 &&
       static_cast<std::size_t>(index) < m_leftOut.out.size()) {
     m_leftOut.out[static_cast<std::size_t>(index)] = 0;
-    m_leftOut.changes = m_pDoc->Changes();
+    m_leftOut.stamp.changes = m_pDoc->Changes();
   } else {
     m_leftOut.valid = false;
   }

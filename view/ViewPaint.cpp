@@ -371,13 +371,15 @@ void CKOVView::LeaveOutOfSight(CRoom& room, const RegionDrawing& how, const std:
   }
 }
 
-bool CKOVView::LeftOutRoomsHold(const RegionDrawing& how) const {
-  const LeftOutRooms& left = m_leftOut;
-  return left.valid && left.layout != nullptr && left.doc == m_pDoc && left.changes == m_pDoc->Changes() &&
-         left.pending == CRegion::PendingLayoutChanges() && left.rooms == OwningArray<CRoom>::Generation() &&
-         left.regions == OwningArray<CRegion>::Generation() && left.halfWidth == how.halfWidth &&
-         left.halfHeight == how.halfHeight && left.showContents == how.showContents &&
-         left.out.size() == static_cast<std::size_t>(m_pDoc->m_rooms.GetSize());
+CKOVView::LeftOutRooms::Stamp CKOVView::LeftOutStamp(const RegionDrawing& how) const {
+  return {m_pDoc,
+          m_pDoc->Changes(),
+          CRegion::PendingLayoutChanges(),
+          OwningArray<CRoom>::Generation(),
+          OwningArray<CRegion>::Generation(),
+          how.halfWidth,
+          how.halfHeight,
+          how.showContents};
 }
 
 namespace {
@@ -419,7 +421,8 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
         m_paint.leaveOutOfSight ? &m_roomReaches.For(*m_pDoc, showContents) : nullptr;
     // Rooms left out last time and still untouched are left as they are; their layout moves on
     // to this repaint. The rooms drawn apart this time (the current ones) get theirs first.
-    const bool kept = reaches != nullptr && LeftOutRoomsHold(plain);
+    const bool kept = reaches != nullptr && m_leftOut.valid && m_leftOut.stamp == LeftOutStamp(plain) &&
+                      m_leftOut.out.size() == static_cast<std::size_t>(count);
     std::vector<char>& out = m_leftOut.out;
     if (kept) {
       for (const int e : m_pDoc->m_nExcludedRooms) {
@@ -458,14 +461,7 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
     if (reaches != nullptr) {
       m_roomReaches.Settle(*m_pDoc);
       m_leftOut.valid = true;
-      m_leftOut.doc = m_pDoc;
-      m_leftOut.changes = m_pDoc->Changes();
-      m_leftOut.pending = CRegion::PendingLayoutChanges();
-      m_leftOut.rooms = OwningArray<CRoom>::Generation();
-      m_leftOut.regions = OwningArray<CRegion>::Generation();
-      m_leftOut.halfWidth = plain.halfWidth;
-      m_leftOut.halfHeight = plain.halfHeight;
-      m_leftOut.showContents = plain.showContents;
+      m_leftOut.stamp = LeftOutStamp(plain);
     } else {
       m_leftOut.valid = false;
     }

@@ -371,7 +371,9 @@ void QtDrawingContext::FillSolid(const QRect& rect, Color color) {
 namespace {
 
 // The pixels of a one-pixel line, in order from a, each given to `on` or (in a gap of the
-// pattern, when gaps are painted) to `off`.
+// pattern, when gaps are painted) to `off`: one pixel per step along the longer axis, from a up
+// to but without b, the other coordinate rounded to the nearest pixel. Only the steps that fall
+// on the image are walked, so the cost is bounded by the image's size whatever the end points.
 template <class On, class Off>
 void WalkThin(ScreenPoint a, ScreenPoint b, const QRect& bounds, const Pattern* pattern, bool gaps, Int64& phase, On on,
               Off off) {
@@ -464,10 +466,6 @@ void QtDrawingContext::StrokeSegment(ScreenPoint a, ScreenPoint b, Int64& phase,
     StrokeThin(a, b, phase, on, off);
   }
 }
-
-// A one-pixel line: one pixel per step along the longer axis, from a up to but without b, the
-// other coordinate rounded to the nearest pixel. Only the steps that fall on the image are
-// walked, so the cost is bounded by the image's size whatever the end points.
 
 void QtDrawingContext::StrokeThin(ScreenPoint a, ScreenPoint b, Int64& phase, PixelRuns& on, PixelRuns& off) {
   WalkThin(
