@@ -118,6 +118,26 @@ bool CPlacedSymbol::IsOnScreen(int centreX, int centreY) {
   return on;
 }
 
+WallTurn::WallTurn(const CPrecisionPoint& start, const CPrecisionPoint& end, const CPrecisionPoint& reference,
+                   int winding)
+    : wall(SafeAtan2(end.y - start.y, end.x - start.x)),
+      measuring(reference.IsEqual(start) ? wall : wall + kPi),
+      rotation((winding == 1 ? 3.0 * kPi / 2.0 : kPi / 2.0) - wall),
+      cosWall(std::cos(wall)),
+      sinWall(std::sin(wall)),
+      cosMeasuring(std::cos(measuring)),
+      sinMeasuring(std::sin(measuring)),
+      cosRotation(std::cos(rotation)),
+      sinRotation(std::sin(rotation)) {}
+
+double CPlacedSymbol::AlongScale(const CSymbol& symbol) const {
+  return std::fabs(symbol.m_dNativeLength) < 1e-6 ? 1.0 : std::fabs(m_dLength / symbol.m_dNativeLength);
+}
+
+double CPlacedSymbol::AcrossScale(const CSymbol& symbol) const {
+  return std::fabs(symbol.m_dNativeWidth) < 1e-6 ? 1.0 : std::fabs(m_dWidth / symbol.m_dNativeWidth);
+}
+
 void CPlacedSymbol::Layout(CSymbol& symbol, const CPrecisionPointArray& vertices, int winding, double originX,
                            double originY, double scale, int centreX, int centreY) {
   if (m_nReferenceVertex < 0) m_nReferenceVertex = 0;
@@ -125,34 +145,31 @@ void CPlacedSymbol::Layout(CSymbol& symbol, const CPrecisionPointArray& vertices
   const int n = vertices.GetSize();
   if (m_nWall >= n || m_nReferenceVertex >= n) return;
 
-  const CPrecisionPoint& start = *vertices.GetAt(m_nWall - 1);
-  const CPrecisionPoint& end = *vertices.GetAt(m_nWall);
   const CPrecisionPoint& reference = *vertices.GetAt(m_nReferenceVertex);
-  const double wallAngle = SafeAtan2(end.y - start.y, end.x - start.x);
-  const double measuring = reference.IsEqual(start) ? wallAngle : wallAngle + kPi;
+  const WallTurn turn(*vertices.GetAt(m_nWall - 1), *vertices.GetAt(m_nWall), reference, winding);
+  LayoutWorld(symbol, reference, turn, turn.rotation);
+  const ScreenPoint screen = PlanToScreen(m_dOriginX, m_dOriginY, originX, originY, scale, centreX, centreY);
+  symbol.ComputeScreenCorners(screen.x, screen.y, scale * AcrossScale(symbol), scale * AlongScale(symbol),
+                              turn.rotation);
+  for (int i = 0; i < 4; ++i) m_screenCorners[i] = symbol.m_screenCorners[i];
+}
 
-  // A symbol drawn without a native size keeps its own size in that direction rather than
-  // being stretched to infinity.
-  const double along = std::fabs(symbol.m_dNativeLength) < 1e-6 ? 1.0 : std::fabs(m_dLength / symbol.m_dNativeLength);
-  const double across = std::fabs(symbol.m_dNativeWidth) < 1e-6 ? 1.0 : std::fabs(m_dWidth / symbol.m_dNativeWidth);
-  const double rotation = (winding == 1 ? 3.0 * kPi / 2.0 : kPi / 2.0) - wallAngle;
-
+void CPlacedSymbol::LayoutWorld(CSymbol& symbol, const CPrecisionPoint& reference, const WallTurn& turn,
+                                double cornerAngle) {
+  const double along = AlongScale(symbol);
+  const double across = AcrossScale(symbol);
   const double refX = symbol.m_referencePoint.x;
   const double refY = symbol.m_referencePoint.y;
   const double acrossShift = m_dOffset - refX * across;
-  const double worldX = reference.x + m_dPlacement * std::cos(measuring) + acrossShift * std::cos(rotation) +
-                        refY * along * std::cos(wallAngle);
-  const double worldY = reference.y + m_dPlacement * std::sin(measuring) - acrossShift * std::sin(rotation) +
-                        refY * along * std::sin(wallAngle);
+  const double worldX =
+      reference.x + m_dPlacement * turn.cosMeasuring + acrossShift * turn.cosRotation + refY * along * turn.cosWall;
+  const double worldY =
+      reference.y + m_dPlacement * turn.sinMeasuring - acrossShift * turn.sinRotation + refY * along * turn.sinWall;
 
-  const ScreenPoint screen = PlanToScreen(worldX, worldY, originX, originY, scale, centreX, centreY);
-  symbol.ComputeScreenCorners(screen.x, screen.y, scale * across, scale * along, rotation);
-  symbol.ComputeWorldCorners(worldX, worldY, across, along, rotation);
-
+  symbol.ComputeWorldCorners(worldX, worldY, across, along, cornerAngle);
   m_dOriginX = symbol.m_dOriginX = worldX;
   m_dOriginY = symbol.m_dOriginY = worldY;
   for (int i = 0; i < 4; ++i) {
-    m_screenCorners[i] = symbol.m_screenCorners[i];
     m_worldCorners[i][0] = symbol.m_worldCorners[i][0];
     m_worldCorners[i][1] = symbol.m_worldCorners[i][1];
   }

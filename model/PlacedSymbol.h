@@ -11,6 +11,17 @@
 
 class CSymbol;
 
+// The angles of a placement on a wall and their cosines and sines, worked out once for the
+// layout and the drawing of one placed symbol or stair: wall, from the wall's start to its end;
+// measuring, the same or turned round when measured from the wall's end; rotation, the turn of
+// the symbol for the region's winding.
+struct WallTurn {
+  WallTurn(const CPrecisionPoint& start, const CPrecisionPoint& end, const CPrecisionPoint& reference, int winding);
+
+  double wall, measuring, rotation;
+  double cosWall, sinWall, cosMeasuring, sinMeasuring, cosRotation, sinRotation;
+};
+
 class CPlacedSymbol : public Persistent {
   KOV_DECLARE_SERIAL(CPlacedSymbol)
 
@@ -32,6 +43,15 @@ class CPlacedSymbol : public Persistent {
   // negative reference vertex 0; indices outside the vertex list leave the caches as they were.
   void Layout(CSymbol& symbol, const CPrecisionPointArray& vertices, int winding, double originX, double originY,
               double scale, int centreX, int centreY);
+  // The world part of that layout on a wall whose turn is worked out (the indices checked by
+  // the caller): the world origin, and the world corners turned by cornerAngle, copied into this
+  // symbol's cache. The screen corners are left to the caller.
+  // The symbol's scales along and across the wall: the placed size over the library symbol's
+  // native size. A symbol drawn without a native size keeps its own size in that direction
+  // rather than being stretched to infinity.
+  double AlongScale(const CSymbol& symbol) const;
+  double AcrossScale(const CSymbol& symbol) const;
+  void LayoutWorld(CSymbol& symbol, const CPrecisionPoint& reference, const WallTurn& turn, double cornerAngle);
   // A deep copy of the same class.
   virtual std::unique_ptr<CPlacedSymbol> Clone() const;
 

@@ -157,23 +157,6 @@ bool FreezeReadable(const CBrace& freeze, int vertexCount) {
   return from < end || (from != end && from != to);
 }
 
-// The wall and measuring angles of a wall reference: v from the wall's start to its end, c the
-// same or turned round when measured from the wall's end; h the symbol rotation of the winding.
-struct WallAngles {
-  double wall = 0.0;
-  double measuring = 0.0;
-  double rotation = 0.0;
-};
-
-WallAngles AnglesOf(const CPrecisionPoint& start, const CPrecisionPoint& end, const CPrecisionPoint& reference,
-                    int winding) {
-  WallAngles a;
-  a.wall = SafeAtan2(end.y - start.y, end.x - start.x);
-  a.measuring = reference.IsEqual(start) ? a.wall : a.wall + kPi;
-  a.rotation = (winding == 1 ? 3.0 * kPi / 2.0 : kPi / 2.0) - a.wall;
-  return a;
-}
-
 // Moves a library symbol's drawing so that its reference point is at the origin, and puts
 // every coordinate back exactly as it was when it goes out of scope.
 class ReferenceAtOrigin {
@@ -215,46 +198,38 @@ class ReferenceAtOrigin {
 void DrawPlacedSymbol(DrawingContext& dc, const RegionDrawing& how, const CRegion& region, CPlacedSymbol& placed,
                       CSymbol& symbol, bool camera) {
   const CPrecisionPointArray& vertices = region.m_vertices;
-  const int winding = region.m_nOrientation;
-  placed.Layout(symbol, vertices, winding, how.panX, how.panY, how.scale, how.halfWidth, how.halfHeight);
+  if (placed.m_nReferenceVertex < 0) placed.m_nReferenceVertex = 0;
+  if (placed.m_nWall <= 0) placed.m_nWall = 1;
   const int count = vertices.GetSize();
   if (placed.m_nWall >= count || placed.m_nReferenceVertex >= count) return;
 
-  const CPrecisionPoint& start = *vertices.GetAt(placed.m_nWall - 1);
-  const CPrecisionPoint& end = *vertices.GetAt(placed.m_nWall);
   const CPrecisionPoint& reference = *vertices.GetAt(placed.m_nReferenceVertex);
-  const WallAngles a = AnglesOf(start, end, reference, winding);
-  const double along =
-      std::fabs(symbol.m_dNativeLength) < 1e-6 ? 1.0 : std::fabs(placed.m_dLength / symbol.m_dNativeLength);
-  const double across =
-      std::fabs(symbol.m_dNativeWidth) < 1e-6 ? 1.0 : std::fabs(placed.m_dWidth / symbol.m_dNativeWidth);
-  const double h = a.rotation;
+  const WallTurn turn(*vertices.GetAt(placed.m_nWall - 1), *vertices.GetAt(placed.m_nWall), reference,
+                      region.m_nOrientation);
+  const double along = placed.AlongScale(symbol);
+  const double across = placed.AcrossScale(symbol);
 
+  double angle = turn.rotation;
+  if (camera)
+    if (const auto* c = dynamic_cast<const CCamera*>(&placed)) angle = c->m_dViewAngle;
+  // The world layout, its corners turned as the symbol is drawn.
+  placed.LayoutWorld(symbol, reference, turn, angle);
+
+  // The screen origin is taken from the reference vertex's window point.
   const Transform at(how);
   const ScreenPoint v = at.Truncated(reference);
   const double refX = symbol.m_referencePoint.x;
   const double refY = symbol.m_referencePoint.y;
   const double shift = placed.m_dOffset - refX * across;
-  const int x = ToPixel(
-      v.x + 0.5 +
-      how.scale * (placed.m_dPlacement * std::cos(a.measuring) + shift * std::cos(h) + refY * along * std::sin(h)));
-  const int y = ToPixel(
-      v.y + 0.5 -
-      how.scale * (placed.m_dPlacement * std::sin(a.measuring) - shift * std::sin(h) + refY * along * std::cos(h)));
-
-  double angle = h;
-  if (camera)
-    if (const auto* c = dynamic_cast<const CCamera*>(&placed)) angle = c->m_dViewAngle;
+  const int x = ToPixel(v.x + 0.5 +
+                        how.scale * (placed.m_dPlacement * turn.cosMeasuring + shift * turn.cosRotation +
+                                     refY * along * turn.sinRotation));
+  const int y = ToPixel(v.y + 0.5 -
+                        how.scale * (placed.m_dPlacement * turn.sinMeasuring - shift * turn.sinRotation +
+                                     refY * along * turn.cosRotation));
 
   symbol.ComputeScreenCorners(x, y, how.scale * across, how.scale * along, angle);
-  symbol.ComputeWorldCorners(placed.m_dOriginX, placed.m_dOriginY, across, along, angle);
-  for (int i = 0; i < 4; ++i) {
-    placed.m_screenCorners[i] = symbol.m_screenCorners[i];
-    placed.m_worldCorners[i][0] = symbol.m_worldCorners[i][0];
-    placed.m_worldCorners[i][1] = symbol.m_worldCorners[i][1];
-  }
-  placed.m_worldReference[0] = symbol.m_worldReference[0];
-  placed.m_worldReference[1] = symbol.m_worldReference[1];
+  for (int i = 0; i < 4; ++i) placed.m_screenCorners[i] = symbol.m_screenCorners[i];
 
   if (!placed.IsOnScreen(how.halfWidth, how.halfHeight)) return;
   const int pen = LayerPen(how.doc, symbol.m_nLayerId);
@@ -379,6 +354,21 @@ void CRegion::EnsureLaidOut() const {
     CountPendingLayoutChange();
     layout->LayOut(const_cast<CRegion&>(*this));  // only what a drawing leaves behind changes
   }
+}
+
+void CRegion::PrefetchForDrawing() const {
+  m_vertices.PrefetchElements();
+  m_walls.PrefetchElements();
+  m_placedSymbols.PrefetchElements();
+  m_cameras.PrefetchElements();
+  m_stairs.PrefetchElements();
+  m_beams.PrefetchElements();
+  m_texts.PrefetchElements();
+  m_roomLabels.PrefetchElements();
+  m_floorCoveringLabels.PrefetchElements();
+  m_ceilingMarkers.PrefetchElements();
+  m_falseCeilingMarkers.PrefetchElements();
+  m_floorLevelMarkers.PrefetchElements();
 }
 
 bool CRegion::Draw(DrawingContext& dc, const RegionDrawing& how) {
@@ -609,12 +599,12 @@ void CRegion::DrawStairs(DrawingContext& dc, const RegionDrawing& how) {
     const int w = stair->m_nWall;
     if (s < 0 || s >= count || w < 1 || w >= count) continue;
     const CPrecisionPoint& reference = *m_vertices.GetAt(s);
-    const WallAngles a = AnglesOf(*m_vertices.GetAt(w - 1), *m_vertices.GetAt(w), reference, m_nOrientation);
+    const WallTurn a(*m_vertices.GetAt(w - 1), *m_vertices.GetAt(w), reference, m_nOrientation);
     const ScreenPoint v = at.Truncated(reference);
     const double along = stair->m_dPlacement;
     const double offset = stair->m_dOffset;
-    const int x = ToPixel(v.x + how.scale * (along * std::cos(a.measuring) + offset * std::cos(a.rotation)));
-    const int y = ToPixel(v.y - how.scale * (along * std::sin(a.measuring) - offset * std::sin(a.rotation)));
+    const int x = ToPixel(v.x + how.scale * (along * a.cosMeasuring + offset * a.cosRotation));
+    const int y = ToPixel(v.y - how.scale * (along * a.sinMeasuring - offset * a.sinRotation));
     stair->Draw(dc, PensOf(how), colours, how.scale, x, y, a.rotation, stair->m_bHighlight, how.stairsColour);
   }
 }

@@ -189,6 +189,19 @@ bool CRoom::Draw(DrawingContext& dc, const Pen& pathPen, Color textColour, doubl
   return true;
 }
 
+void CRoom::PrefetchForDrawing(int stage) const {
+  switch (stage) {
+    case 0:
+      PrefetchObject(this);
+      break;
+    case 1:
+      m_regions.PrefetchElements();
+      break;
+    default:
+      for (const CRegion* region : m_regions) region->PrefetchForDrawing();
+  }
+}
+
 void CRoom::DrawPath(DrawingContext& dc, const Pen& pen, double originX, double originY, double scale, int centreX,
                      int centreY) const {
   if (m_path.GetSize() < 2) return;

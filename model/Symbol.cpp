@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "model/Geometry.h"
@@ -396,18 +395,6 @@ void CSymbol::ComputeScreenCorners(int originX, int originY, double scaleX, doub
 }
 
 void CSymbol::ComputeWorldCorners(double originX, double originY, double scaleX, double scaleY, double angle) {
-  // The layout asks for the same corners again when it draws; they are kept with what they
-  // came from, and the results are checked as well in case someone wrote over them.
-  const double inputs[11] = {
-      originX, originY, scaleX, scaleY, angle, m_dX1, m_dY1, m_dX2, m_dY2, m_referencePoint.x, m_referencePoint.y};
-  double results[10];
-  std::memcpy(results, m_worldCorners, sizeof m_worldCorners);
-  std::memcpy(results + 8, m_worldReference, sizeof m_worldReference);
-  SymbolWorldCornerInputs& last = m_lastWorldCorners;
-  if (last.valid && std::memcmp(inputs, last.values, sizeof inputs) == 0 &&
-      std::memcmp(results, last.results, sizeof results) == 0)
-    return;
-
   // The world's y axis points up, the screen's down.
   const Turner turn(scaleX, scaleY, angle);
   auto place = [&](double x, double y, double(&out)[2]) {
@@ -418,11 +405,6 @@ void CSymbol::ComputeWorldCorners(double originX, double originY, double scaleX,
   const double corners[4][2] = {{m_dX1, m_dY2}, {m_dX2, m_dY2}, {m_dX1, m_dY1}, {m_dX2, m_dY1}};
   for (int i = 0; i < 4; ++i) place(corners[i][0], corners[i][1], m_worldCorners[i]);
   place(m_referencePoint.x, m_referencePoint.y, m_worldReference);
-
-  std::memcpy(last.values, inputs, sizeof inputs);
-  std::memcpy(last.results, m_worldCorners, sizeof m_worldCorners);
-  std::memcpy(last.results + 8, m_worldReference, sizeof m_worldReference);
-  last.valid = true;
 }
 
 // --- CSymbol: drawing -------------------------------------------------------------------

@@ -33,14 +33,6 @@ struct SymbolArcPoints {
   double y[11] = {};
 };
 
-// The inputs and results of the last world corners, so that the same layout asked for again
-// costs no turns (not stored).
-struct SymbolWorldCornerInputs {
-  double values[11] = {};  // origin, scales, angle, box, reference point
-  double results[10] = {};
-  bool valid = false;
-};
-
 class CSymbol : public Persistent {
   KOV_DECLARE_SERIAL(CSymbol)
 
@@ -101,7 +93,6 @@ class CSymbol : public Persistent {
   std::string m_strTextOffsetY = "0.0";
   // Drawing caches, checked against what they were worked out from before each use.
   std::vector<SymbolArcPoints> m_arcPoints;
-  SymbolWorldCornerInputs m_lastWorldCorners;
 };
 
 class CSymbolArray : public OwningArray<CSymbol> {

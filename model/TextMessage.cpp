@@ -58,13 +58,24 @@ void CTextMessage::Draw(DrawingContext& dc, double originX, double originY, doub
   const int top = ToPixel(originY - m_anchor.y * scale);
 
   const Font previous = dc.SelectFont(MakeFont(scale));
-  long long width = 0;
-  long long height = 0;
-  for (const std::string& line : Lines()) {
-    const ScreenSize extent = dc.GetTextExtent(line);
-    width = std::max<long long>(width, extent.cx);
-    height += extent.cy;
+  // Every repaint asks each text for its box: the text is measured again only when it or the
+  // metrics it is measured with changed.
+  const std::uint64_t key = dc.TextMetricsKey();
+  if (key == 0 || key != m_measure.key || m_measure.text != m_strText) {
+    long long width = 0;
+    long long height = 0;
+    for (const std::string& line : Lines()) {
+      const ScreenSize extent = dc.GetTextExtent(line);
+      width = std::max<long long>(width, extent.cx);
+      height += extent.cy;
+    }
+    m_measure.key = key;
+    m_measure.text = m_strText;
+    m_measure.width = width;
+    m_measure.height = height;
   }
+  const long long width = m_measure.width;
+  const long long height = m_measure.height;
   dc.SelectFont(previous);
 
   const int right = ToPixel(static_cast<double>(x) + static_cast<double>(width));

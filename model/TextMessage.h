@@ -1,6 +1,7 @@
 #pragma once
 // A text placed on the plan: one or more lines at an anchor, a height in plan units, a layer.
 
+#include <cstdint>
 #include <string>
 
 #include "model/PrecisionPoint.h"
@@ -36,6 +37,16 @@ class CTextMessage : public Persistent {
   double m_dHeight = 0.15;
   int m_bMarked = 0;
   int m_nLayerId = 0;
+
+ private:
+  // The last measure of the whole text (the widest line, the lines' heights added) and what it
+  // was taken of, kept while the context's metrics key and the text stay the same.
+  struct Measure {
+    std::uint64_t key = 0;
+    std::string text;
+    long long width = 0, height = 0;
+  };
+  Measure m_measure;
 };
 
 class CTextMessageArray : public OwningArray<CTextMessage> {

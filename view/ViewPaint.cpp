@@ -435,11 +435,20 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
       m_leftOut.layout = std::make_shared<DeferredLayout>(plain, m_staticBitmap);
       out.assign(static_cast<std::size_t>(count), 0);
     }
+    auto excluded = [&](int i) { return i == m_pDoc->m_nExcludedRooms[0] || i == m_pDoc->m_nExcludedRooms[1]; };
+    auto outOfSight = [&](int i) {
+      return reaches != nullptr && (*reaches)[static_cast<std::size_t>(i)] &&
+             OutOfSight(*(*reaches)[static_cast<std::size_t>(i)], plain);
+    };
+    // The rooms drawn, in order, so that what each reads is fetched while those before it draw.
+    std::vector<const CRoom*> drawn;
+    for (int i = 0; i < count; ++i)
+      if (!excluded(i) && !outOfSight(i)) drawn.push_back(m_pDoc->m_rooms.GetAt(i));
+    std::size_t next = 0;  // the next room of drawn
     for (int i = 0; i < count; ++i) {
-      if (i == m_pDoc->m_nExcludedRooms[0] || i == m_pDoc->m_nExcludedRooms[1]) continue;
+      if (excluded(i)) continue;
       CRoom* room = m_pDoc->m_rooms.GetAt(i);
-      if (reaches != nullptr && (*reaches)[static_cast<std::size_t>(i)] &&
-          OutOfSight(*(*reaches)[static_cast<std::size_t>(i)], plain)) {
+      if (next == drawn.size() || drawn[next] != room) {
         if (kept && out[static_cast<std::size_t>(i)] != 0) {
 #ifndef NDEBUG
           CheckLeftAsItWas(*room, plain, m_leftOut.layout.get());
@@ -451,6 +460,12 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
         continue;
       }
       if (reaches != nullptr) out[static_cast<std::size_t>(i)] = 0;
+      // Stage s fetches for the room 2^(stages - s) ahead: what it reads has arrived by then.
+      constexpr int stages = CRoom::kDrawingPrefetchStages;
+      for (int stage = 0; stage < stages; ++stage)
+        if (const std::size_t ahead = next + (std::size_t{1} << (stages - stage)); ahead < drawn.size())
+          drawn[ahead]->PrefetchForDrawing(stage);
+      ++next;
       const bool grey = IsReferenceRoom(room);
       if (grey) UseGreyScheme();
       const RegionDrawing how = RegionDrawingFor(showContents);

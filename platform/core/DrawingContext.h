@@ -106,6 +106,10 @@ class DrawingContext {
   // The same, drawn only inside the clip rectangle.
   virtual void TextOutClipped(int x, int y, const ScreenRect& clip, std::string_view text) = 0;
   virtual ScreenSize GetTextExtent(std::string_view text) = 0;
+  // What text is measured with now (this device and its selected font): under equal non-zero
+  // keys every text measures alike, so a measurement may be kept with its key and used again.
+  // Keys are never reused for other metrics. 0 when the context has no such key.
+  virtual std::uint64_t TextMetricsKey() { return 0; }
 
   // Limits drawing to a polygon until ClearClip.
   virtual void SetClipPolygon(const std::vector<ScreenPoint>& points) = 0;
@@ -135,6 +139,7 @@ class MeasuringContext final : public DrawingContext {
   void TextOut(int, int, std::string_view) override {}
   void TextOutClipped(int, int, const ScreenRect&, std::string_view) override {}
   ScreenSize GetTextExtent(std::string_view text) override { return m_measure.GetTextExtent(text); }
+  std::uint64_t TextMetricsKey() override { return m_measure.TextMetricsKey(); }
   void SetClipPolygon(const std::vector<ScreenPoint>&) override {}
   void ClearClip() override {}
 

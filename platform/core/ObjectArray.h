@@ -14,6 +14,7 @@
 
 #include "Archive.h"
 #include "Exceptions.h"
+#include "Prefetch.h"
 
 namespace detail {
 
@@ -86,6 +87,12 @@ class OwningArray {
   T* GetAt(int i) const {
     Check(i);
     return m_items[static_cast<std::size_t>(i)].get();
+  }
+  // Hints that the list's pointers will soon be read, and with elements, each element's own
+  // bytes too (those whose pointers are already at hand; see Prefetch.h).
+  void PrefetchPointers() const { PrefetchBytes(m_items.data(), m_items.size() * sizeof(m_items[0])); }
+  void PrefetchElements() const {
+    for (const std::unique_ptr<T>& item : m_items) PrefetchObject(item.get());
   }
   T* operator[](int i) const { return GetAt(i); }
   T* GetLast() const { return GetAt(GetSize() - 1); }

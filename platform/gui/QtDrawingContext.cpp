@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -777,6 +778,12 @@ struct QtDrawingContext::CachedFont {
   QFont font;
   QFontMetrics metrics;
   std::unordered_map<std::string, int, TextHash, std::equal_to<>> advances;
+  std::uint64_t key = NextKey();  // its metrics key, never given to another font
+
+  static std::uint64_t NextKey() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+  }
 };
 
 namespace {
@@ -882,6 +889,10 @@ QtDrawingContext::CachedFont& QtDrawingContext::CurrentQFont() {
         });
   }
   return *m_cachedFont;
+}
+
+std::uint64_t QtDrawingContext::TextMetricsKey() {
+  return CurrentQFont().key;
 }
 
 ScreenSize QtDrawingContext::GetTextExtent(std::string_view text) {

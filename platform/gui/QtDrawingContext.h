@@ -66,6 +66,7 @@ class QtDrawingContext : public DrawingContext {
   void TextOut(int x, int y, std::string_view text) override;
   void TextOutClipped(int x, int y, const ScreenRect& clip, std::string_view text) override;
   ScreenSize GetTextExtent(std::string_view text) override;
+  std::uint64_t TextMetricsKey() override;
 
   void SetClipPolygon(const std::vector<ScreenPoint>& points) override;
   void ClearClip() override;

@@ -212,6 +212,56 @@ TEST(TextMessageTest, DrawComputesBoxOfWidestLineAndAllLinesAndDrawsNothing) {
   EXPECT_EQ(dc.font, Font{});
 }
 
+// A recorder whose text metrics carry a key: characters are `perCharacter` wide under it.
+class KeyedMetricsContext : public RecordingDrawingContext {
+ public:
+  ScreenSize GetTextExtent(std::string_view text) override {
+    ++measured;
+    return ScreenSize{static_cast<int>(text.size()) * perCharacter, font.height};
+  }
+  std::uint64_t TextMetricsKey() override { return key; }
+
+  std::uint64_t key = 7;
+  int perCharacter = 5;
+  int measured = 0;
+};
+
+TEST(TextMessageTest, DrawMeasuresAgainOnlyWhenTheTextOrItsMetricsChanged) {
+  KeyedMetricsContext dc;
+  CTextMessage text(2.0, 3.0, "A\r\nBB", 1.5);  // 19 high at scale 10
+  auto right = [&] {
+    text.Draw(dc, 100.0, 200.0, 10.0);
+    return text.m_box[1].x - text.m_box[0].x;
+  };
+  EXPECT_EQ(right(), 10);
+  EXPECT_EQ(dc.measured, 2);
+  EXPECT_EQ(right(), 10);
+  EXPECT_EQ(dc.measured, 2);  // kept under the same key
+  EXPECT_EQ(text.m_box[3], (ScreenPoint{130, 208}));
+
+  text.m_strText = "CCC";
+  EXPECT_EQ(right(), 15);
+  EXPECT_EQ(text.m_box[3].y, 189);
+  EXPECT_EQ(dc.measured, 3);
+
+  dc.perCharacter = 2;  // other metrics come with another key
+  dc.key = 8;
+  EXPECT_EQ(right(), 6);
+  EXPECT_EQ(dc.measured, 4);
+
+  dc.key = 0;  // no key: measured every time
+  EXPECT_EQ(right(), 6);
+  EXPECT_EQ(right(), 6);
+  EXPECT_EQ(dc.measured, 6);
+
+  // Through a measuring context the wrapped context's key holds.
+  dc.key = 9;
+  MeasuringContext measuring(dc);
+  text.Draw(measuring, 100.0, 200.0, 10.0);
+  text.Draw(measuring, 100.0, 200.0, 10.0);
+  EXPECT_EQ(dc.measured, 7);
+}
+
 TEST(TextMessageTest, DrawTruncatesAnchorToWholePixels) {
   RecordingDrawingContext dc;
   CTextMessage text(0.07, 0.07, "", 0.15);

@@ -703,6 +703,39 @@ TEST(QtDrawingContextTest, FontCacheKeepsOneFontPerDescriptionWithinItsBound) {
   EXPECT_EQ(dc.GetTextExtent("Hall").cy, firstExtent.cy);
 }
 
+TEST(QtDrawingContextTest, TextMetricsKeyNamesOneFontOnOneDeviceAndIsNeverReused) {
+  QtDrawingContext::ClearFontCache();
+  QImage image = Canvas();
+  QImage other = Canvas();
+  QtDrawingContext dc(image);
+  QtDrawingContext second(other);
+  const Font hall{"Arial", 12, 0, 400, 0};
+  dc.SelectFont(hall);
+  const std::uint64_t key = dc.TextMetricsKey();
+  EXPECT_NE(key, 0u);
+  // The same description, turned or not, on any image of the same resolution: the same metrics.
+  dc.SelectFont(Font{"Arial", 12, 0, 400, 900});
+  EXPECT_EQ(dc.TextMetricsKey(), key);
+  second.SelectFont(hall);
+  EXPECT_EQ(second.TextMetricsKey(), key);
+
+  dc.SelectFont(Font{"Arial", 13, 0, 400, 0});
+  const std::uint64_t taller = dc.TextMetricsKey();
+  EXPECT_NE(taller, key);
+  QImage finer = Canvas();
+  finer.setDotsPerMeterX(finer.dotsPerMeterX() * 2);
+  QtDrawingContext fine(finer);
+  fine.SelectFont(hall);
+  EXPECT_NE(fine.TextMetricsKey(), key);
+
+  // A font made again after the cache was emptied gets a key never given before.
+  QtDrawingContext::ClearFontCache();
+  QtDrawingContext fresh(image);
+  fresh.SelectFont(hall);
+  EXPECT_NE(fresh.TextMetricsKey(), key);
+  EXPECT_NE(fresh.TextMetricsKey(), taller);
+}
+
 QImage Gradient(QImage::Format format = QImage::Format_RGB32) {
   QImage image(kSize, kSize, format);
   for (int y = 0; y < kSize; ++y)
