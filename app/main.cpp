@@ -7,8 +7,10 @@
 #include "app/KOVApp.h"
 #include "app/SplitterFrame.h"
 #include "model/KOVDoc.h"
+#include "platform/core/Memory.h"
 
 int main(int argc, char** argv) {
+  TuneAllocator();
   QApplication application(argc, argv);
   QApplication::setOrganizationName("KOV Software");
   QApplication::setApplicationName("KOV");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/core/Memory.h"
 #include "view/HeadlessShell.h"
 #include "view/ModalDialogs.h"
 #include "view/ViewShell.h"
@@ -93,6 +94,7 @@ void RunRoomUnderCursor(benchmark::State& state, CKOVView& view) {
 }
 
 int RunBenchmarks(int argc, char** argv) {
+  TuneAllocator();  // as the program starts
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -147,7 +147,12 @@ void CKOVDoc::ClearRooms() {
   // clean-up does not depend on the order: a beam handed over goes to a room still in the
   // list, whichever end of it that room stands.
   while (!m_rooms.IsEmpty()) {
-    std::unique_ptr<CRoom> room = m_rooms.Detach(m_rooms.GetSize() - 1);
+    const int last = m_rooms.GetSize() - 1;
+    // A large drawing is far larger than the caches: the rooms freed next are fetched ahead.
+    PrefetchAhead(0, static_cast<std::size_t>(last) + 1, CRoom::kPrefetchStages, [&](std::size_t ahead, int stage) {
+      m_rooms.GetAt(last - static_cast<int>(ahead))->Prefetch(stage, PrefetchPurpose::freeing);
+    });
+    std::unique_ptr<CRoom> room = m_rooms.Detach(last);
     room->m_tables.DeleteAllElements();
     if (CRegion* first = room->FirstRegion()) first->m_nBeamLink = 0;
     room->DeleteRegions(true);

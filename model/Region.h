@@ -162,8 +162,9 @@ class CRegion : public Persistent {
   // the region. Never fails: items with a bad vertex index are skipped, a missing layer draws
   // with pen 11 and text colour entry 0. Returns true.
   bool Draw(DrawingContext& dc, const RegionDrawing& how);
-  // Hints that drawing will soon read what the region's lists hold (see Prefetch.h).
-  void PrefetchForDrawing() const;
+  // Hints that what the region's lists hold will soon be read: those drawing reads, or all
+  // (see Prefetch.h).
+  void PrefetchLists(PrefetchPurpose purpose) const;
   void DrawSymbols(DrawingContext& dc, const RegionDrawing& how);
   void DrawStairs(DrawingContext& dc, const RegionDrawing& how);
   void DrawSecondSymbols(DrawingContext& dc, const RegionDrawing& how);

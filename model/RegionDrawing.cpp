@@ -356,7 +356,9 @@ void CRegion::EnsureLaidOut() const {
   }
 }
 
-void CRegion::PrefetchForDrawing() const {
+void CRegion::PrefetchLists(PrefetchPurpose purpose) const {
+  PrefetchObject(m_pTopLeft.get());
+  PrefetchObject(m_pBottomRight.get());
   m_vertices.PrefetchElements();
   m_walls.PrefetchElements();
   m_placedSymbols.PrefetchElements();
@@ -369,6 +371,15 @@ void CRegion::PrefetchForDrawing() const {
   m_ceilingMarkers.PrefetchElements();
   m_falseCeilingMarkers.PrefetchElements();
   m_floorLevelMarkers.PrefetchElements();
+  if (purpose == PrefetchPurpose::drawing) return;
+  m_braces.PrefetchElements();
+  m_freezes.PrefetchElements();
+  m_planeLines.PrefetchElements();
+  m_gridLines.PrefetchElements();
+  m_extraLines.PrefetchElements();
+  m_extraPoints.PrefetchElements();
+  m_beamEnds.PrefetchElements();
+  m_ownSourceOutline.PrefetchElements();
 }
 
 bool CRegion::Draw(DrawingContext& dc, const RegionDrawing& how) {

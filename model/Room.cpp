@@ -189,7 +189,7 @@ bool CRoom::Draw(DrawingContext& dc, const Pen& pathPen, Color textColour, doubl
   return true;
 }
 
-void CRoom::PrefetchForDrawing(int stage) const {
+void CRoom::Prefetch(int stage, PrefetchPurpose purpose) const {
   switch (stage) {
     case 0:
       PrefetchObject(this);
@@ -198,7 +198,7 @@ void CRoom::PrefetchForDrawing(int stage) const {
       m_regions.PrefetchElements();
       break;
     default:
-      for (const CRegion* region : m_regions) region->PrefetchForDrawing();
+      for (const CRegion* region : m_regions) region->PrefetchLists(purpose);
   }
 }
 

@@ -41,11 +41,12 @@ class CRoom : public Persistent {
   // with drawRegion; stops and answers false when a region's drawing fails.
   bool Draw(DrawingContext& dc, const Pen& pathPen, Color textColour, double originX, double originY, double scale,
             int centreX, int centreY, const std::function<bool(CRegion&)>& drawRegion);
-  // Hints that drawing will soon read this room, in stages that each read only what the stage
-  // before fetched: 0 the room, 1 its regions, 2 what the regions' lists hold. Run a room's
-  // stages in turn, each while an earlier room is drawn (see Prefetch.h).
-  static constexpr int kDrawingPrefetchStages = 3;
-  void PrefetchForDrawing(int stage) const;
+  // Hints that this room will soon be read, for drawing or for freeing, in stages that each
+  // read only what the stage before fetched: 0 the room, 1 its regions, 2 what the regions'
+  // lists hold (those drawing reads, or all). Run a room's stages in turn, each while an
+  // earlier room is dealt with (see Prefetch.h).
+  static constexpr int kPrefetchStages = 3;
+  void Prefetch(int stage, PrefetchPurpose purpose) const;
   void DrawPath(DrawingContext& dc, const Pen& pen, double originX, double originY, double scale, int centreX,
                 int centreY) const;
   void DrawAttributes(DrawingContext& dc, double originX, double originY, double scale, int centreX, int centreY,

@@ -460,11 +460,8 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
         continue;
       }
       if (reaches != nullptr) out[static_cast<std::size_t>(i)] = 0;
-      // Stage s fetches for the room 2^(stages - s) ahead: what it reads has arrived by then.
-      constexpr int stages = CRoom::kDrawingPrefetchStages;
-      for (int stage = 0; stage < stages; ++stage)
-        if (const std::size_t ahead = next + (std::size_t{1} << (stages - stage)); ahead < drawn.size())
-          drawn[ahead]->PrefetchForDrawing(stage);
+      PrefetchAhead(next, drawn.size(), CRoom::kPrefetchStages,
+                    [&](std::size_t ahead, int stage) { drawn[ahead]->Prefetch(stage, PrefetchPurpose::drawing); });
       ++next;
       const bool grey = IsReferenceRoom(room);
       if (grey) UseGreyScheme();

@@ -17,3 +17,16 @@ template <class T>
 void PrefetchObject(const T* object) {
   PrefetchBytes(object, sizeof(T));
 }
+
+// What objects are fetched ahead for: a walk that draws reads fewer of them than one that frees.
+enum class PrefetchPurpose { drawing, freeing };
+
+// In a walk over count items, hints what the items after position will read: stage s of the
+// item 2^(stages - s) places on, so that what one stage fetched has landed by the time the next
+// stage of that item reads it (each stage reads only what the stage before fetched).
+template <class Stage>
+void PrefetchAhead(std::size_t position, std::size_t count, int stages, const Stage& prefetch) {
+  for (int stage = 0; stage < stages; ++stage)
+    if (const std::size_t ahead = position + (std::size_t{1} << (stages - stage)); ahead < count)
+      prefetch(ahead, stage);
+}
