@@ -142,12 +142,20 @@ void CKOVView::DrawStations(DrawingContext& dc) {
     if (k * 1.038 > 2.0) {
       const Font previousFont = dc.SelectFont(Font{"Arial", ToPixel(k * 1.038), 0, 100, 0});
       const ScreenSize extent = dc.GetTextExtent(label);
-      dc.TextOutClipped(ToPixel(static_cast<std::int64_t>(sx) - extent.cx / 2),
-                        ToPixel(static_cast<std::int64_t>(sy) + extent.cy / 2), window, label);
-      const std::string z = WithoutTrailingBlanks(FormatC("%-8.3lf", p.z));
-      const ScreenSize zExtent = dc.GetTextExtent(z);
-      dc.TextOutClipped(ToPixel(static_cast<std::int64_t>(sx) - zExtent.cx / 2), ToPixel(sy + 1.25 * zExtent.cy),
-                        window, z);
+      // The name and the height below it lie in the rows from half a line to two and a quarter
+      // lines under the station (the lines of one font are of one height). Wholly above or
+      // below the window, with a line to spare for glyphs reaching out of their box, they
+      // would leave no pixel, and the height is not written out.
+      const double line = extent.cy;
+      const bool rowsInWindow = static_cast<double>(sy) + 0.5 * line - line <= h && sy + 3.25 * line >= 0.0;
+      if (rowsInWindow) {
+        dc.TextOutClipped(ToPixel(static_cast<std::int64_t>(sx) - extent.cx / 2),
+                          ToPixel(static_cast<std::int64_t>(sy) + extent.cy / 2), window, label);
+        const std::string z = WithoutTrailingBlanks(FormatC("%-8.3lf", p.z));
+        const ScreenSize zExtent = dc.GetTextExtent(z);
+        dc.TextOutClipped(ToPixel(static_cast<std::int64_t>(sx) - zExtent.cx / 2), ToPixel(sy + 1.25 * zExtent.cy),
+                          window, z);
+      }
       dc.SelectFont(previousFont);
     }
 

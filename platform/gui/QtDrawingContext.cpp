@@ -93,6 +93,16 @@ const Pattern* PatternOf(PenStyle style) {
   }
 }
 
+// Bit p set when position p of the pattern's period is on (a period is at most 32 long).
+std::uint32_t PatternMask(const Pattern& pattern) {
+  std::uint32_t mask = 0;
+  int at = 0;
+  for (int i = 0; i < pattern.count; ++i)
+    for (int n = 0; n < pattern.lengths[i]; ++n, ++at)
+      if (i % 2 == 0) mask |= std::uint32_t{1} << at;
+  return mask;
+}
+
 bool PatternOn(const Pattern& pattern, Int64 position) {
   Int64 p = position % pattern.total;
   if (p < 0) p += pattern.total;
@@ -391,6 +401,8 @@ void WalkThin(ScreenPoint a, ScreenPoint b, const QRect& bounds, const Pattern* 
   const Int64 minorLimit = alongX ? bounds.height() : bounds.width();
   const Int64 start = phase;
   phase += length;
+  // A line along an axis outside the image leaves nothing.
+  if (minorDelta == 0 && (minor0 < 0 || minor0 >= minorLimit)) return;
 
   // Steps k in [0, length) whose major coordinate major0 + step * k lies in [0, majorLimit).
   Int64 kLo, kHi;
@@ -401,13 +413,21 @@ void WalkThin(ScreenPoint a, ScreenPoint b, const QRect& bounds, const Pattern* 
     kLo = std::max<Int64>(0, major0 - (majorLimit - 1));
     kHi = std::min<Int64>(length - 1, major0);
   }
-  for (Int64 k = kLo; k <= kHi; ++k) {
+  // The pattern position of step k is followed along rather than divided out at each pixel.
+  const std::uint32_t lit = pattern != nullptr ? PatternMask(*pattern) : 0;
+  const int period = pattern != nullptr ? pattern->total : 1;
+  int position = 0;
+  if (pattern != nullptr && kLo <= kHi) {
+    position = static_cast<int>((start + kLo) % period);
+    if (position < 0) position += period;
+  }
+  for (Int64 k = kLo; k <= kHi; ++k, position = position + 1 == period ? 0 : position + 1) {
     const Int64 minor = minorDelta == 0 ? minor0 : minor0 + RoundDiv(static_cast<__int128>(k) * minorDelta, length);
     if (minor < 0 || minor >= minorLimit) continue;
     const Int64 major = major0 + step * k;
     const Int64 x = alongX ? major : minor;
     const Int64 y = alongX ? minor : major;
-    if (pattern == nullptr || PatternOn(*pattern, start + k)) {
+    if (pattern == nullptr || ((lit >> position) & 1u) != 0) {
       on(x, y);
     } else if (gaps) {
       off(x, y);

@@ -208,6 +208,32 @@ TEST_F(BackgroundStations, PenAndLabelByKind) {
   }
 }
 
+TEST_F(BackgroundStations, TextsReachingIntoTheWindowAreWrittenThoseFarBeyondAreNot) {
+  // The world height whose station stands on window row y (the origin is on row 150).
+  auto onRow = [&](double y) { return (150.0 - y) / view.ViewScale(); };
+  AddStation("FARUP", 0, onRow(-200.0));
+  AddStation("ABOVE", 0, onRow(-25.0), 8.888);         // only the height's lower rows in the window
+  AddStation("BELOW", 0, onRow(kHeight - 14.0), 0.0);  // only the name's upper rows
+  AddStation("FARDOWN", 0, onRow(kHeight + 200.0));
+  EXPECT_EQ(Labels(), (std::vector<std::string>{"ABOVE", "8.888", "BELOW", "0.000"}));
+
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QtDrawingContext dc(image);
+    view.DrawStations(dc);
+  }
+  // The symbols stay out of these rows: what is lit there is text.
+  auto litInRows = [&](int from, int to) {
+    int lit = 0;
+    for (int y = from; y <= to; ++y)
+      for (int x = 0; x < kWidth; ++x) lit += image.pixel(x, y) != qRgb(0, 0, 0);
+    return lit;
+  };
+  EXPECT_GT(litInRows(0, 6), 0);
+  EXPECT_GT(litInRows(kHeight - 6, kHeight - 1), 0);
+}
+
 TEST_F(BackgroundStations, OccupiedStationOnTheLightBackgroundTakesPenNine) {
   FakeViewShell shell;
   shell.settings.m_BackGroundBlack = 0;
@@ -256,10 +282,13 @@ TEST_F(BackgroundStations, HiddenWithSymbolsAndOutsidePlanDisplay) {
 TEST_F(BackgroundStations, FarStationDoesNotWrapAround) {
   struct Case {
     double x, y;
-    int sign;  // of every window coordinate: the far station lies past that end of the int range
+    int signX, signY;  // of every window coordinate: the far station lies past that end of the int range
+    int coordinates;   // the triangle and its three spokes, and the two labels unless far above or below
   };
-  for (const Case c : {Case{1e12, -1e12, 1}, Case{-1e12, 1e12, -1}}) {
-    SCOPED_TRACE(c.sign);
+  for (const Case c : {Case{1e12, -1e12, 1, 1, 10}, Case{-1e12, 1e12, -1, -1, 10}, Case{1e12, 0.0, 1, 0, 12},
+                       Case{-1e12, 0.0, -1, 0, 12}}) {
+    SCOPED_TRACE(c.x);
+    SCOPED_TRACE(c.y);
     doc.m_stations.DeleteAllElements();
     AddStation("FAR", c.x, c.y);
     int coordinates = 0;
@@ -270,11 +299,13 @@ TEST_F(BackgroundStations, FarStationDoesNotWrapAround) {
       in >> word;
       if (word != "MoveTo" && word != "LineTo" && word != "TextOutClipped") continue;
       in >> x >> y;
-      EXPECT_GT(x * c.sign, kPixelLimit / 2) << call;
-      EXPECT_GT(y * c.sign, kPixelLimit / 2) << call;
+      EXPECT_GT(x * c.signX, kPixelLimit / 2) << call;
+      if (c.signY != 0) {
+        EXPECT_GT(y * c.signY, kPixelLimit / 2) << call;
+      }
       ++coordinates;
     }
-    EXPECT_EQ(coordinates, 2 + 10);  // two labels, the triangle and its three spokes
+    EXPECT_EQ(coordinates, c.coordinates);
   }
 }
 

@@ -276,8 +276,19 @@ TEST(QtDrawingContextTest, DottedPenAlternatesAndFillsItsGapsOnlyWhenOpaque) {
       dc.MoveTo(10, 20);
       dc.LineTo(13, 20);
       dc.LineTo(13, 23);
+      // Lines that start off the image keep the pattern counted from their start.
+      dc.MoveTo(-5, 40);
+      dc.LineTo(20, 40);
+      dc.MoveTo(50, -6);
+      dc.LineTo(50, 20);
+      dc.MoveTo(kSize + 2, 45);
+      dc.LineTo(kSize - 20, 45);
     }
     for (int x = 10; x < 30; ++x) EXPECT_EQ(image.pixel(x, 10), Rgb(x % 2 == 0 ? kRed : c.gap)) << x;
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(image.pixel(x, 40), Rgb((x + 5) % 2 == 0 ? kRed : c.gap)) << x;
+    for (int y = 0; y < 20; ++y) EXPECT_EQ(image.pixel(50, y), Rgb((y + 6) % 2 == 0 ? kRed : c.gap)) << y;
+    for (int x = kSize - 19; x < kSize; ++x)
+      EXPECT_EQ(image.pixel(x, 45), Rgb((kSize + 2 - x) % 2 == 0 ? kRed : c.gap)) << x;
     EXPECT_EQ(image.pixel(9, 10), Rgb(kWhite));
     EXPECT_EQ(image.pixel(30, 10), Rgb(kWhite));
     const std::pair<int, int> run[] = {{10, 20}, {11, 20}, {12, 20}, {13, 20}, {13, 21}, {13, 22}};
