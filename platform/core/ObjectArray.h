@@ -88,9 +88,8 @@ class OwningArray {
     Check(i);
     return m_items[static_cast<std::size_t>(i)].get();
   }
-  // Hints that the list's pointers will soon be read, and with elements, each element's own
-  // bytes too (those whose pointers are already at hand; see Prefetch.h).
-  void PrefetchPointers() const { PrefetchBytes(m_items.data(), m_items.size() * sizeof(m_items[0])); }
+  // Hints that each element's own bytes will soon be read (see Prefetch.h); reads the list's
+  // pointers to find them.
   void PrefetchElements() const {
     for (const std::unique_ptr<T>& item : m_items) PrefetchObject(item.get());
   }
