@@ -140,18 +140,21 @@ double CPlacedSymbol::AcrossScale(const CSymbol& symbol) const {
 
 void CPlacedSymbol::Layout(CSymbol& symbol, const CPrecisionPointArray& vertices, int winding, double originX,
                            double originY, double scale, int centreX, int centreY) {
+  const std::optional<WallTurn> turn = TurnOn(vertices, winding);
+  if (!turn) return;
+  LayoutWorld(symbol, *vertices.GetAt(m_nReferenceVertex), *turn, turn->rotation);
+  const ScreenPoint screen = PlanToScreen(m_dOriginX, m_dOriginY, originX, originY, scale, centreX, centreY);
+  symbol.ComputeScreenCorners(screen.x, screen.y, scale * AcrossScale(symbol), scale * AlongScale(symbol),
+                              turn->rotation);
+  for (int i = 0; i < 4; ++i) m_screenCorners[i] = symbol.m_screenCorners[i];
+}
+
+std::optional<WallTurn> CPlacedSymbol::TurnOn(const CPrecisionPointArray& vertices, int winding) {
   if (m_nReferenceVertex < 0) m_nReferenceVertex = 0;
   if (m_nWall <= 0) m_nWall = 1;
   const int n = vertices.GetSize();
-  if (m_nWall >= n || m_nReferenceVertex >= n) return;
-
-  const CPrecisionPoint& reference = *vertices.GetAt(m_nReferenceVertex);
-  const WallTurn turn(*vertices.GetAt(m_nWall - 1), *vertices.GetAt(m_nWall), reference, winding);
-  LayoutWorld(symbol, reference, turn, turn.rotation);
-  const ScreenPoint screen = PlanToScreen(m_dOriginX, m_dOriginY, originX, originY, scale, centreX, centreY);
-  symbol.ComputeScreenCorners(screen.x, screen.y, scale * AcrossScale(symbol), scale * AlongScale(symbol),
-                              turn.rotation);
-  for (int i = 0; i < 4; ++i) m_screenCorners[i] = symbol.m_screenCorners[i];
+  if (m_nWall >= n || m_nReferenceVertex >= n) return std::nullopt;
+  return WallTurn(*vertices.GetAt(m_nWall - 1), *vertices.GetAt(m_nWall), *vertices.GetAt(m_nReferenceVertex), winding);
 }
 
 void CPlacedSymbol::LayoutWorld(CSymbol& symbol, const CPrecisionPoint& reference, const WallTurn& turn,

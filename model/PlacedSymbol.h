@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "model/PrecisionPoint.h"
@@ -43,6 +44,9 @@ class CPlacedSymbol : public Persistent {
   // negative reference vertex 0; indices outside the vertex list leave the caches as they were.
   void Layout(CSymbol& symbol, const CPrecisionPointArray& vertices, int winding, double originX, double originY,
               double scale, int centreX, int centreY);
+  // The turn of this symbol's wall of the region (vertices, winding), after the same mending
+  // of the indices as the layout; none when the indices lie outside the vertex list.
+  std::optional<WallTurn> TurnOn(const CPrecisionPointArray& vertices, int winding);
   // The world part of that layout on a wall whose turn is worked out (the indices checked by
   // the caller): the world origin, and the world corners turned by cornerAngle, copied into this
   // symbol's cache. The screen corners are left to the caller.

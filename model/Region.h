@@ -70,6 +70,9 @@ class RegionLayout {
   virtual void LayOut(CRegion& region) = 0;
 };
 
+// What a room's objects are fetched ahead for: drawing reads fewer of them than freeing.
+enum class PrefetchPurpose { drawing, freeing };
+
 class CRegion : public Persistent {
   KOV_DECLARE_SERIAL(CRegion)
 

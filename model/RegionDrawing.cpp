@@ -197,15 +197,10 @@ class ReferenceAtOrigin {
 // from the reference vertex's window point; the world layout is the placed symbol's own.
 void DrawPlacedSymbol(DrawingContext& dc, const RegionDrawing& how, const CRegion& region, CPlacedSymbol& placed,
                       CSymbol& symbol, bool camera) {
-  const CPrecisionPointArray& vertices = region.m_vertices;
-  if (placed.m_nReferenceVertex < 0) placed.m_nReferenceVertex = 0;
-  if (placed.m_nWall <= 0) placed.m_nWall = 1;
-  const int count = vertices.GetSize();
-  if (placed.m_nWall >= count || placed.m_nReferenceVertex >= count) return;
-
-  const CPrecisionPoint& reference = *vertices.GetAt(placed.m_nReferenceVertex);
-  const WallTurn turn(*vertices.GetAt(placed.m_nWall - 1), *vertices.GetAt(placed.m_nWall), reference,
-                      region.m_nOrientation);
+  const std::optional<WallTurn> wall = placed.TurnOn(region.m_vertices, region.m_nOrientation);
+  if (!wall) return;
+  const WallTurn& turn = *wall;
+  const CPrecisionPoint& reference = *region.m_vertices.GetAt(placed.m_nReferenceVertex);
   const double along = placed.AlongScale(symbol);
   const double across = placed.AcrossScale(symbol);
 

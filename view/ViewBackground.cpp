@@ -147,7 +147,7 @@ void CKOVView::DrawStations(DrawingContext& dc) {
       // below the window, with a line to spare for glyphs reaching out of their box, they
       // would leave no pixel, and the height is not written out.
       const double line = extent.cy;
-      const bool rowsInWindow = static_cast<double>(sy) + 0.5 * line - line <= h && sy + 3.25 * line >= 0.0;
+      const bool rowsInWindow = sy - 0.5 * line <= h && sy + 3.25 * line >= 0.0;
       if (rowsInWindow) {
         dc.TextOutClipped(ToPixel(static_cast<std::int64_t>(sx) - extent.cx / 2),
                           ToPixel(static_cast<std::int64_t>(sy) + extent.cy / 2), window, label);

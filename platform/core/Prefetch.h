@@ -18,9 +18,6 @@ void PrefetchObject(const T* object) {
   PrefetchBytes(object, sizeof(T));
 }
 
-// What objects are fetched ahead for: a walk that draws reads fewer of them than one that frees.
-enum class PrefetchPurpose { drawing, freeing };
-
 // In a walk over count items, hints what the items after position will read: stage s of the
 // item 2^(stages - s) places on, so that what one stage fetched has landed by the time the next
 // stage of that item reads it (each stage reads only what the stage before fetched).

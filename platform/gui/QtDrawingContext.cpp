@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <unordered_map>
 
@@ -67,18 +68,27 @@ Int64 ClampPixel(double v, Int64 limit) {
   return static_cast<Int64>(v);
 }
 
-// On/off lengths of the broken pen styles, in pixels (in pen widths for wide pens).
+// A broken pen style: made of its on and off lengths in pixels (in pen widths for wide pens),
+// it keeps the length of its period and which positions of it are on (bit p for position p; a
+// period is at most 32 long).
 struct Pattern {
-  int lengths[6];
-  int count;
-  int total;
+  Pattern(std::initializer_list<int> onOff) {
+    bool on = true;
+    for (const int length : onOff) {
+      for (int n = 0; n < length; ++n, ++total)
+        if (on) lit |= std::uint32_t{1} << total;
+      on = !on;
+    }
+  }
+  int total = 0;
+  std::uint32_t lit = 0;
 };
 
 const Pattern* PatternOf(PenStyle style) {
-  static const Pattern dot{{1, 1}, 2, 2};
-  static const Pattern dash{{18, 6}, 2, 24};
-  static const Pattern dashDot{{9, 6, 3, 6}, 4, 24};
-  static const Pattern dashDotDot{{9, 3, 3, 3, 3, 3}, 6, 24};
+  static const Pattern dot{1, 1};
+  static const Pattern dash{18, 6};
+  static const Pattern dashDot{9, 6, 3, 6};
+  static const Pattern dashDotDot{9, 3, 3, 3, 3, 3};
   switch (style) {
     case PenStyle::dot:
       return &dot;
@@ -93,24 +103,15 @@ const Pattern* PatternOf(PenStyle style) {
   }
 }
 
-// Bit p set when position p of the pattern's period is on (a period is at most 32 long).
-std::uint32_t PatternMask(const Pattern& pattern) {
-  std::uint32_t mask = 0;
-  int at = 0;
-  for (int i = 0; i < pattern.count; ++i)
-    for (int n = 0; n < pattern.lengths[i]; ++n, ++at)
-      if (i % 2 == 0) mask |= std::uint32_t{1} << at;
-  return mask;
+// The position of a step within the pattern's period.
+int PatternPosition(const Pattern& pattern, Int64 step) {
+  Int64 p = step % pattern.total;
+  if (p < 0) p += pattern.total;
+  return static_cast<int>(p);
 }
 
 bool PatternOn(const Pattern& pattern, Int64 position) {
-  Int64 p = position % pattern.total;
-  if (p < 0) p += pattern.total;
-  for (int i = 0; i < pattern.count; ++i) {
-    if (p < pattern.lengths[i]) return i % 2 == 0;
-    p -= pattern.lengths[i];
-  }
-  return false;
+  return ((pattern.lit >> PatternPosition(pattern, position)) & 1u) != 0;
 }
 
 // A run [x0, x1) of pixels of one row.
@@ -414,13 +415,9 @@ void WalkThin(ScreenPoint a, ScreenPoint b, const QRect& bounds, const Pattern* 
     kHi = std::min<Int64>(length - 1, major0);
   }
   // The pattern position of step k is followed along rather than divided out at each pixel.
-  const std::uint32_t lit = pattern != nullptr ? PatternMask(*pattern) : 0;
+  const std::uint32_t lit = pattern != nullptr ? pattern->lit : 0;
   const int period = pattern != nullptr ? pattern->total : 1;
-  int position = 0;
-  if (pattern != nullptr && kLo <= kHi) {
-    position = static_cast<int>((start + kLo) % period);
-    if (position < 0) position += period;
-  }
+  int position = pattern != nullptr && kLo <= kHi ? PatternPosition(*pattern, start + kLo) : 0;
   for (Int64 k = kLo; k <= kHi; ++k, position = position + 1 == period ? 0 : position + 1) {
     const Int64 minor = minorDelta == 0 ? minor0 : minor0 + RoundDiv(static_cast<__int128>(k) * minorDelta, length);
     if (minor < 0 || minor >= minorLimit) continue;
