@@ -19,6 +19,12 @@ Points CopyOf(const CPrecisionPointArray& vertices) {
   return points;
 }
 
+bool AllFinite(const Points& points) {
+  for (const CPrecisionPoint& p : points)
+    if (!p.IsFinite()) return false;
+  return true;
+}
+
 void WriteBack(const Points& points, CPrecisionPointArray& vertices) {
   for (int i = 0; i < vertices.GetSize(); ++i) {
     CPrecisionPoint& p = *vertices.GetAt(i);
@@ -75,11 +81,13 @@ bool IsBelowHundredThousandth(double d) {
   return std::fabs(d) * 100000.0 < 1.0;
 }
 
-void TurnSidesAfter(CPrecisionPointArray& vertices, double angle, int from) {
-  if (vertices.GetSize() < 2) return;
+bool TurnSidesAfter(CPrecisionPointArray& vertices, double angle, int from) {
+  if (vertices.GetSize() < 2) return true;
   Points points = CopyOf(vertices);
   TurnSides(points, angle, from);
+  if (!AllFinite(points)) return false;
   WriteBack(points, vertices);
+  return true;
 }
 
 bool SpreadMisclosure(CPrecisionPointArray& vertices, CPrecisionPoint& misclosure) {
@@ -93,6 +101,7 @@ bool SpreadMisclosure(CPrecisionPointArray& vertices, CPrecisionPoint& misclosur
   const double gapY = points[0].y - points[static_cast<std::size_t>(n)].y;
   SpreadGap(points, n, gapX, gapY);
   TurnSides(points, -t, 0);
+  if (!std::isfinite(gapX) || !std::isfinite(gapY) || !AllFinite(points)) return false;
   WriteBack(points, vertices);
   misclosure.x = gapX;
   misclosure.y = gapY;
@@ -129,6 +138,7 @@ bool SpreadMisclosureToPoint(CPrecisionPointArray& vertices, const CPrecisionPoi
   }
   SpreadGap(points, b - 1, gapX, gapY);
   TurnSides(points, -t, 0);
+  if (!std::isfinite(gapX) || !std::isfinite(gapY) || !AllFinite(points)) return false;
   WriteBack(points, vertices);
   gap.x = gapX;
   gap.y = gapY;

@@ -110,8 +110,10 @@ class CRegion : public Persistent {
   void SetEditState(int state);
   // Makes the region a deep copy of another.
   void Copy(const CRegion& source);
-  void CopyVertices(const CRegion& source) { m_vertices.CopyCoordinates(source.m_vertices); }
-  void CopyVertices(const CPrecisionPointArray& source) { m_vertices.CopyCoordinates(source); }
+  // Moves every vertex to the position of the same index in the source (which holds at least as
+  // many points). False, and nothing changed, when a position is not finite.
+  bool CopyVertices(const CRegion& source) { return CopyVertices(source.m_vertices); }
+  bool CopyVertices(const CPrecisionPointArray& source);
   void RelinkBeams(const CRoomArray& rooms);
   void RelinkBeamRooms(const CRoomArray& rooms);
 
@@ -135,6 +137,18 @@ class CRegion : public Persistent {
   void JoinRegion(CRegion& other, int flag);
   // False when a length is lost or the result would not be finite; the region is then unchanged.
   bool RestoreOriginalLengths();
+  // Closing the walk on its own first vertex (SpreadMisclosure) or on a point outside it
+  // (SpreadMisclosureToPoint, model/Adjust.h): the error is spread over the walls and kept as the
+  // misclosure point. False, and the region unchanged, without a side to turn by or when the
+  // arithmetic does not give finite positions.
+  bool SpreadMisclosure();
+  bool SpreadMisclosureToPoint(const CPrecisionPoint& target, int end);
+  // Every side after vertex `from` turns by the angle (radians, counter-clockwise), lengths kept.
+  // False, and the region unchanged, when a position would not be finite.
+  bool TurnSidesAfter(double angle, int from);
+  // Sets the stored extent corners to the bounds of the vertices. Every operation of the region
+  // that moves, adds or removes a vertex ends with it: the searches for the room under a point
+  // trust the stored corners. Whoever moves vertices through the list itself calls it too.
   void ComputeExtents();
   // Counts the changes to any region's stored extents (m_pTopLeft, m_pBottomRight), so that
   // an index over them tells cheaply whether it still holds.

@@ -1,8 +1,10 @@
 // Growing, editing and measuring a region.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
+#include "model/Adjust.h"
 #include "model/KOVDoc.h"
 #include "model/Region.h"
 #include "model/Room.h"
@@ -155,6 +157,7 @@ bool CRegion::InsertVertex(int k, std::unique_ptr<CPrecisionPoint> point) {
   m_vertices.InsertAt(k, std::move(point));
   RenumberBracesForInsert(m_braces, k);
   RenumberBracesForInsert(m_freezes, k);
+  ComputeExtents();
   SetModified();
   return true;
 }
@@ -281,6 +284,7 @@ void CRegion::DeleteVertex(int k) {
 
   // 5. The vertex itself.
   m_vertices.DeleteAt(k);
+  ComputeExtents();
   SetModified();
 }
 
@@ -442,7 +446,44 @@ bool CRegion::RestoreOriginalLengths() {
     if (!next->IsFinite()) return false;
   }
   m_vertices.CopyCoordinates(rebuilt);
+  ComputeExtents();
   m_nClosed = 0;
+  return true;
+}
+
+bool CRegion::CopyVertices(const CPrecisionPointArray& source) {
+  const int n = std::min(m_vertices.GetSize(), source.GetSize());
+  for (int i = 0; i < n; ++i)
+    if (!source.GetAt(i)->IsFinite()) return false;
+  m_vertices.CopyCoordinates(source);
+  ComputeExtents();
+  return true;
+}
+
+// --- Spreading a closing error ----------------------------------------------------------
+
+bool CRegion::SpreadMisclosure() {
+  CPrecisionPoint misclosure;
+  if (!::SpreadMisclosure(m_vertices, misclosure)) return false;
+  m_referencePoint.x = misclosure.x;
+  m_referencePoint.y = misclosure.y;
+  ComputeExtents();
+  return true;
+}
+
+bool CRegion::SpreadMisclosureToPoint(const CPrecisionPoint& target, int end) {
+  if (!target.IsFinite()) return false;
+  CPrecisionPoint gap;
+  if (!::SpreadMisclosureToPoint(m_vertices, target, end, gap)) return false;
+  m_referencePoint.x = gap.x;
+  m_referencePoint.y = gap.y;
+  ComputeExtents();
+  return true;
+}
+
+bool CRegion::TurnSidesAfter(double angle, int from) {
+  if (!std::isfinite(angle) || !::TurnSidesAfter(m_vertices, angle, from)) return false;
+  ComputeExtents();
   return true;
 }
 

@@ -425,6 +425,7 @@ bool CRegion::SolveFromBraces(int promptStep) {
       vertex->x = layout[static_cast<std::size_t>(j)].x;
       vertex->y = layout[static_cast<std::size_t>(j)].y;
     }
+    ComputeExtents();
     return true;
   } catch (const InvalidArgumentException&) {
     ShowMessage(kSystemFailedMessage);
@@ -527,6 +528,7 @@ bool CRegion::Compute(CKOVDoc* doc, int promptStep) {
       vertex->x = placed[static_cast<std::size_t>(v)].x;
       vertex->y = placed[static_cast<std::size_t>(v)].y;
     }
+    ComputeExtents();
     return true;
   } catch (const InvalidArgumentException&) {
     ShowMessage(kSystemFailedMessage);

@@ -330,6 +330,7 @@ void RotateRoomWalls(CRegion& region, double angle) {
     const double direction = SafeAtan2(dy, dx) + angle;
     const CPrecisionPoint& previous = turned.back();
     turned.emplace_back(previous.x + length * std::cos(direction), previous.y + length * std::sin(direction), b.z);
+    if (!turned.back().IsFinite()) return;
   }
   for (int i = 0; i < n; ++i) {
     CPrecisionPoint& p = *v.GetAt(i);
@@ -337,6 +338,7 @@ void RotateRoomWalls(CRegion& region, double angle) {
     p.y = turned[static_cast<std::size_t>(i)].y;
     p.z = turned[static_cast<std::size_t>(i)].z;
   }
+  region.ComputeExtents();
 }
 
 int OffsetLinkedRooms(CRoomArray& rooms, CRoom& room, const CPrecisionPoint& vector, bool cascade, bool withPath) {

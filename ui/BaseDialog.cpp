@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <cmath>
 
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
+#include "ui/Units.h"
 
 namespace {
 QPointer<QWidget> g_activeDialog;
@@ -24,6 +26,26 @@ void SetActiveModelessDialog(QWidget* dialog) {
 
 void RefuseField(QLineEdit* edit, const std::string& message) {
   ShowMessage(message, PromptButtons::ok, PromptResult::ok, PromptIcon::warning);
+  edit->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
+}
+
+bool ReadNumberField(QLineEdit* edit, double& value, double limit) {
+  double read = 0.0;
+  if (!ParseNumber(ToProgram(edit->text()), read)) {
+    RefuseField(edit, "Please enter a number.");
+    return false;
+  }
+  if (std::fabs(read) > limit) {
+    RefuseField(edit, FormatC("Please enter a number between %.0f and %.0f.", -limit, limit));
+    return false;
+  }
+  value = read;
+  return true;
+}
+
+void FocusWithTextSelected(QLineEdit* edit) {
+  if (edit == nullptr) return;
   edit->setFocus(Qt::OtherFocusReason);
   edit->selectAll();
 }

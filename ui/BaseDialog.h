@@ -26,6 +26,14 @@ QWidget* FindControl(const QWidget* parent, int id);
 
 // Refuses a field's value: the message, then the field focused with its text selected.
 void RefuseField(QLineEdit* edit, const std::string& message);
+// The field's text read as a number field of the platform's dialogs reads it: the whole text one
+// finite number (blanks around it allowed) of size at most `limit`. Otherwise the field is
+// refused with "Please enter a number." (or, out of range, "Please enter a number between -L
+// and L.") and false; `value` is then unchanged.
+bool ReadNumberField(QLineEdit* edit, double& value, double limit);
+// Gives the field the focus with its whole text selected, as a box's first field opens on the
+// platform, so that what is typed replaces the value shown.
+void FocusWithTextSelected(QLineEdit* edit);
 // OK (id 1) and Cancel (id 2), wired to the dialog's accept and reject.
 QDialogButtonBox* OkCancelButtons(QDialog* dialog);
 

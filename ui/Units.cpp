@@ -154,6 +154,10 @@ bool ParseNumber(std::string_view text, double& value) {
   return true;
 }
 
+bool IsTypedLengthInRange(double metres) {
+  return std::isfinite(metres) && std::fabs(metres) <= kMaxTypedLength;
+}
+
 double DmsIntoFullCircle(double dms) {
   if ((dms >= 0.0 && dms < 360.0) || !std::isfinite(dms)) return dms;
   double degrees = std::fmod(DmsToDegrees(dms), 360.0);

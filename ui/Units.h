@@ -60,6 +60,15 @@ double DmsIntoFullCircle(double dms);
 // True when the whole text (blanks around it allowed) is one finite number; the number in `value`.
 bool ParseNumber(std::string_view text, double& value);
 
+// The largest typed length, in metres: no wall, building or walk between buildings comes near
+// 10 km, so a longer one is a slip of the keys, refused before it becomes a wall.
+inline constexpr double kMaxTypedLength = 10000.0;
+// The largest typed coordinate or move, in metres: beyond the eastings and northings of every
+// national grid, and far inside what the plan's arithmetic carries without overflowing.
+inline constexpr double kMaxTypedCoordinate = 1.0e8;
+// A typed length the capture takes: finite and no longer than kMaxTypedLength either way.
+bool IsTypedLengthInRange(double metres);
+
 // The "Measuring Units" dialog: the unit system and, for feet and inches, the smallest fraction.
 class CUnitsDlg : public QDialog {
   Q_OBJECT

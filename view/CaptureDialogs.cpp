@@ -40,6 +40,10 @@ class FieldEdit : public CFocusEditCtrl {
 
 // --- Feet and inches typed with points ------------------------------------------------------------
 
+namespace {
+constexpr char kValueIncorrect[] = "You have entered the value incorrectly";
+}  // namespace
+
 bool FeetInchesEntryText(const std::string& typed, std::string& marked, std::string& error) {
   for (const char ch : typed) {
     if (std::string("0123456789-./'\"").find(ch) == std::string::npos) {
@@ -75,9 +79,10 @@ CAddRoom::CAddRoom(const std::string& caption, const std::string& prompt, int ca
   m_pPrompt = new QLabel("Dimension:", this);
   SetControlId(m_pPrompt, IDC_PROMPT);
   auto* edit = new FieldEdit(this);
-  // Selecting the whole field lets a reading replace it; otherwise typing goes on at its end.
+  // Selecting the whole field lets a reading or what is typed replace the value shown; a box
+  // opened by a digit key goes on after that digit.
   edit->onFocus = [this] {
-    if (m_nMeasure == 1)
+    if (SelectsTextOnFocus())
       m_pEdit->selectAll();
     else
       m_pEdit->setCursorPosition(static_cast<int>(m_pEdit->text().size()));
@@ -111,7 +116,7 @@ bool CAddRoom::DoModal(const QPoint& at) {
   m_pEdit->setText(FromProgram(m_strEditText));
   move(at);
   m_pEdit->setFocus(Qt::OtherFocusReason);
-  if (m_nMeasure == 1) {
+  if (SelectsTextOnFocus()) {
     m_pEdit->selectAll();
   } else {
     m_pEdit->setCursorPosition(static_cast<int>(m_pEdit->text().size()));
@@ -120,30 +125,46 @@ bool CAddRoom::DoModal(const QPoint& at) {
   return exec() == QDialog::Accepted;
 }
 
-void CAddRoom::ReadValue() {
+bool CAddRoom::SelectsTextOnFocus() const {
+  return m_nMeasure == 1 || m_nCaretAtEnd != 1;
+}
+
+bool CAddRoom::ReadValue() {
   m_strEditText = ToProgram(m_pEdit->text());
+  // A refused text: the message, the field back to "0", and the value as it was.
+  auto refuse = [this](const std::string& message) {
+    ShowMessage(message);
+    m_strEditText = "0";
+    m_pEdit->setText("0");
+    return false;
+  };
+  double value = 0.0;
   ApplicationSettings* settings = GetMainView() != nullptr ? &GetMainView()->AppSettings() : nullptr;
   if (settings != nullptr && settings->m_UnitsOfMeasure == CUnits::kFeetAndInches) {
     ShowMessage(m_strEditText);
     std::string marked;
     std::string error;
-    if (!FeetInchesEntryText(m_strEditText, marked, error)) {
-      ShowMessage(error);
-      m_strEditText = "0";
-      m_pEdit->setText("0");
-      return;
-    }
+    if (!FeetInchesEntryText(m_strEditText, marked, error)) return refuse(error);
     CUnits units;
     units.m_strFeetInches = marked;
-    if (units.Convert(CUnits::kFeetAndInches, CUnits::kMetres) != 0) m_dValue = units.m_dMeters;
+    if (units.Convert(CUnits::kFeetAndInches, CUnits::kMetres) == 0) return refuse(kValueIncorrect);
+    value = units.m_dMeters;
   } else {
-    m_dValue = CStringToDouble(m_nFirstPaint != 0 ? m_strStartText : m_strEditText);
+    value = CStringToDouble(m_nFirstPaint != 0 ? m_strStartText : m_strEditText);
   }
+  // Nothing this box asks for comes near the longest length a building has.
+  if (!IsTypedLengthInRange(value)) return refuse(kValueIncorrect);
+  m_dValue = value;
   m_pEdit->setText(FromProgram(m_strEditText));
+  return true;
 }
 
 void CAddRoom::accept() {
-  ReadValue();
+  // A refused text keeps the box open on "0": OK never hands on a value that was not typed.
+  if (!ReadValue()) {
+    FocusWithTextSelected(m_pEdit);
+    return;
+  }
   CBaseDialog::accept();
 }
 
@@ -203,6 +224,8 @@ double CSetBearingDlg::Mirror(double a, double b) {
 }
 
 void CSetBearingDlg::ShowAndApply(double dms) {
+  // A text too large to be read as degrees, minutes and seconds gives no bearing to mirror.
+  if (!std::isfinite(dms)) return;
   m_strBearing = FormatC("%-8.4lf", dms);
   m_pEdit->setText(FromProgram(m_strBearing));
   if (m_live) m_live(dms);
@@ -210,7 +233,9 @@ void CSetBearingDlg::ShowAndApply(double dms) {
 
 void CSetBearingDlg::OnBearingEdited() {
   m_strBearing = ToProgram(m_pEdit->text());
-  if (m_live) m_live(DmsIntoFullCircle(CStringToDouble(m_strBearing)));
+  // Only a bearing is applied: a number too large to read as one leaves the bearing as it was.
+  const double dms = DmsIntoFullCircle(CStringToDouble(m_strBearing));
+  if (m_live && std::isfinite(dms)) m_live(dms);
 }
 
 void CSetBearingDlg::OnMirrorLastWall() {

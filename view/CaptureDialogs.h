@@ -38,7 +38,9 @@ class CAddRoom : public CBaseDialog {
   // reads the value back after OK; true after OK.
   bool DoModal(const QPoint& at);
   // The field's text taken as the value, in the user's units (what leaving the field does).
-  void ReadValue();
+  // A text that is no length, or a length beyond kMaxTypedLength, is refused with its message:
+  // the field shows "0" again, the value keeps what it had, and the answer is false.
+  bool ReadValue();
 
   QLineEdit* ValueEdit() const { return m_pEdit; }
 
@@ -52,10 +54,14 @@ class CAddRoom : public CBaseDialog {
   std::string m_strStartText = "MONKEY";
   std::string m_strEditText;
 
-  // OK: the field is read as leaving it would, then the box closes.
+  // OK: the field is read as leaving it would, then the box closes; a refused text keeps it open.
   void accept() override;
 
  private:
+  // The field opens and takes the focus with its text selected, unless the box was opened by a
+  // digit key (the caret then goes on after it).
+  bool SelectsTextOnFocus() const;
+
   QLabel* m_pPrompt = nullptr;
   QLineEdit* m_pEdit = nullptr;
 };

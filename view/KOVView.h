@@ -254,6 +254,11 @@ struct ViewCaptureState {
   int walkRegion = 0;
   // 49 or 50: the step wall capture was at when closing on another room began.
   int rememberedCaptureStep = 0;
+  // Continue Room: the region taken up again (by id), with its vertex count and closed flag then;
+  // abandoning that capture takes away only what was added since.
+  int continuedRegionId = -1;
+  int continuedVertexCount = 0;
+  int continuedClosed = 0;
   // The plan point moved by the keys and the mouse while a text or marker is placed, with its
   // x and y at the start of the move.
   CPrecisionPoint* movedPoint = nullptr;
@@ -644,6 +649,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // Continue Room (Shift+R): the room under the cursor, opened again when closed, continues from a
   // vertex chosen at step 48.
   void OnContinueExistingRoom();
+  // Esc and Yes to "Abandon room?": a new room goes; a room taken up by Continue Room loses only
+  // the walls added since.
+  void AbandonCapturedRoom();
   // After a pick made another region current: the room is highlighted when it was current before,
   // otherwise the region before it loses its selection and the new one is drawn on top.
   void RedrawNewCurrentRegion();
@@ -726,14 +734,19 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // that one region.
   bool CanMergeInto(const CRegion& region, const CRegion& other) const;
   // Ctrl+X while a walkthrough path is captured: the path ends and its room starts where the
-  // cursor is, with the room box or the "STARTING ROOM" notice as the settings say.
+  // path ends, with the room box or the "STARTING ROOM" notice as the settings say.
   void EndPathAndStartRoom();
+  // No in the "Room Error" box: adjusting begins on the region with its undo copy (or goes back
+  // to the adjust menu when adjusting already); false when the room cannot be adjusted.
+  bool AdjustAfterNo(CRegion& region);
   // (closing: further declarations here)
 
   // ViewAdjust.cpp: the adjust-room mode and the editing commands.
-  void AdjustRoomError(CRegion& region);
-  void AdjustRoomErrorToPoint(CRegion& region, CRegion* other, const CPrecisionPoint& target, int end);
-  void StartAdjustRoom();
+  // False, with the surveyor told and the region unchanged, when the spread would not give numbers.
+  bool AdjustRoomError(CRegion& region);
+  bool AdjustRoomErrorToPoint(CRegion& region, CRegion* other, const CPrecisionPoint& target, int end);
+  // False, with the mode unchanged, when the room cannot be adjusted.
+  bool StartAdjustRoom();
   int SetCurrentRoom(CRegion* region);
   bool OnKeyDown_AdjustRegion(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_AddVertex(int key, int repeatCount, int keyFlags);

@@ -10,31 +10,48 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "exchange/dialogs/FullDxfDialog.h"
 #include "platform/gui/ProgramText.h"
+#include "ui/BaseDialog.h"
+#include "ui/Units.h"
+#include "view/KOVView.h"
 #include "view/ModalDialogs.h"
 
 namespace {
 
-// A box of labelled number and text fields with OK and Cancel.
+// A box of labelled number and text fields with OK and Cancel. It opens with its first field's
+// text selected; OK reads every number field as the platform's number fields do and keeps the
+// box open on the first one that holds no number.
 class FormBox {
  public:
-  explicit FormBox(const std::string& caption) : m_layout(new QVBoxLayout(&m_dialog)), m_form(new QFormLayout) {
+  // The box belongs to the program's window, so that closing it gives the keyboard back there.
+  explicit FormBox(const std::string& caption)
+      : m_dialog(GetMainView() != nullptr ? GetMainView()->window() : nullptr),
+        m_layout(new QVBoxLayout(&m_dialog)),
+        m_form(new QFormLayout) {
     m_dialog.setWindowTitle(FromProgram(caption));
     m_layout->addLayout(m_form);
   }
   QLineEdit* Number(const char* label, double value) {
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", value);
-    return Text(label, text);
+    QLineEdit* edit = Text(label, text);
+    m_numbers.push_back({edit, false});
+    return edit;
+  }
+  // A number field that may stay empty.
+  QLineEdit* OptionalNumber(const char* label) {
+    QLineEdit* edit = Text(label, "");
+    m_numbers.push_back({edit, true});
+    return edit;
   }
   QLineEdit* Text(const char* label, const std::string& value) {
     auto* edit = new QLineEdit(FromProgram(value), &m_dialog);
     m_form->addRow(QString::fromLatin1(label), edit);
+    if (m_first == nullptr) m_first = edit;
     return edit;
   }
   QPushButton* Button(const char* label) {
@@ -50,20 +67,40 @@ class FormBox {
   }
   bool Run() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &m_dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &m_dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &m_dialog, [this] {
+      if (NumbersRead()) m_dialog.accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &m_dialog, &QDialog::reject);
     m_layout->addWidget(buttons);
+    FocusWithTextSelected(m_first);
     return m_dialog.exec() == QDialog::Accepted;
   }
+  // The number of a field that OK has read (an empty optional field gives 0).
   static double NumberOf(const QLineEdit* edit) {
-    const std::string bytes = ToProgram(edit->text().trimmed());
-    return std::strtod(bytes.c_str(), nullptr);
+    double value = 0.0;
+    ParseNumber(ToProgram(edit->text()), value);
+    return value;
   }
 
  private:
+  struct NumberField {
+    QLineEdit* edit;
+    bool optional;
+  };
+  bool NumbersRead() {
+    for (const NumberField& field : m_numbers) {
+      if (field.optional && field.edit->text().trimmed().isEmpty()) continue;
+      double value = 0.0;
+      if (!ReadNumberField(field.edit, value, kMaxTypedCoordinate)) return false;
+    }
+    return true;
+  }
+
   QDialog m_dialog;
   QVBoxLayout* m_layout;
   QFormLayout* m_form;
+  QLineEdit* m_first = nullptr;
+  std::vector<NumberField> m_numbers;
 };
 
 }  // namespace
@@ -97,8 +134,8 @@ bool ModalDialogs::EditMarker(MarkerEntry& entry) {
 
 bool ModalDialogs::UpdateFloorMarker(FloorMarkerUpdate& entry) {
   FormBox box("Update Floor Marker");
-  QLineEdit* z = box.Text("Z :", "");
-  QLineEdit* diff = box.Text("Z Diff :", "");
+  QLineEdit* z = box.OptionalNumber("Z :");
+  QLineEdit* diff = box.OptionalNumber("Z Diff :");
   if (!box.Run()) return false;
   // The field typed in is the choice; an empty field stays unset.
   if (!z->text().trimmed().isEmpty()) {

@@ -15,6 +15,7 @@
 
 #include "platform/gui/ProgramText.h"
 #include "ui/BaseDialog.h"
+#include "ui/Units.h"
 
 namespace {
 
@@ -68,6 +69,27 @@ CControlPoint::CControlPoint(QWidget* parent) : QDialog(parent) {
   connect(measure, &QPushButton::clicked, this, [this] { OnMeasure(); });
   layout->addWidget(measure);
   AddOkCancel(layout, this);
+  // The key M measures wherever the focus is, a field included: the fields see keys first.
+  for (QLineEdit* field : {m_pX, m_pXOffset, m_pY, m_pYOffset}) field->installEventFilter(this);
+}
+
+bool CControlPoint::IsMeasureKey(const QKeyEvent& event) {
+  return event.key() == Qt::Key_M && (event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier;
+}
+
+bool CControlPoint::eventFilter(QObject* watched, QEvent* event) {
+  // When nothing was measured (already reported) the key goes on to the field as usual.
+  if (event->type() == QEvent::KeyPress && IsMeasureKey(*static_cast<QKeyEvent*>(event)) && OnMeasure()) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
+void CControlPoint::accept() {
+  // Every field must hold a number: "1,55" is refused, not read as 1.
+  for (QLineEdit* field : {m_pX, m_pXOffset, m_pY, m_pYOffset}) {
+    double value = 0.0;
+    if (!ReadNumberField(field, value, kMaxTypedCoordinate)) return;
+  }
+  QDialog::accept();
 }
 
 bool CControlPoint::OnMeasure() {
@@ -82,7 +104,7 @@ bool CControlPoint::OnMeasure() {
 }
 
 void CControlPoint::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_M && event->modifiers() == Qt::NoModifier && OnMeasure()) return;
+  if (IsMeasureKey(*event) && OnMeasure()) return;
   QDialog::keyPressEvent(event);
 }
 
@@ -119,6 +141,8 @@ void CControlPoint::DoDataExchange(bool toWindow) {
 
 bool CControlPoint::DoModal() {
   DoDataExchange(true);
+  // Typing replaces the value shown instead of running on behind it.
+  FocusWithTextSelected(m_pX);
   if (exec() != QDialog::Accepted) return false;
   DoDataExchange(false);
   return true;
@@ -198,6 +222,7 @@ bool CRoomProperties1Dlg::DoModal() {
   m_pFloorCover->clear();
   m_pFloorCover->addItems(ReadListFile(folder + "FLOOR_COVERING.txt"));
   DoDataExchange(true);
+  FocusWithTextSelected(m_pRoomName->lineEdit());
   if (exec() != QDialog::Accepted) return false;
   DoDataExchange(false);
   return true;

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 
 // "Coordinate" (dialog 133): X 1001, Y 1002 and the two "+" offsets 1006 and 1007.
@@ -44,11 +45,19 @@ class CControlPoint : public QDialog {
   // "&Measure": X and Y from the total station; true when a point was measured.
   bool OnMeasure();
 
+  // OK: every field must hold a number (within kMaxTypedCoordinate); one that does not is
+  // refused and the box stays open.
+  void accept() override;
+
  protected:
-  // The key M measures as the button does; when nothing was measured it is typed as usual.
+  // The key M measures as the button does, also while a field has the focus; when nothing was
+  // measured it is typed as usual.
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  static bool IsMeasureKey(const QKeyEvent& event);
+
   QLineEdit* m_pX = nullptr;
   QLineEdit* m_pY = nullptr;
   QLineEdit* m_pXOffset = nullptr;

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr char kNoVerticesLeft[] = "There are no verticies left";
+constexpr char kAdjustNotComputable[] =
+    "The error cannot be spread over the walls: the result is too large to compute.\nThe room is left as it was.";
 constexpr char kTooFewToDelete[] = "Three or more verticies are required to delete a vertex";
 
 void ClearRegionSelection(CRegion& region) {
@@ -123,20 +125,26 @@ void UpdateRoomDataFields(CKOVDoc* doc, CRegion* region) {
 
 // --- Spreading the misclosure -----------------------------------------------------------------
 
-void CKOVView::AdjustRoomError(CRegion& region) {
-  CPrecisionPoint misclosure;
-  if (!SpreadMisclosure(region.m_vertices, misclosure)) return;
-  region.m_referencePoint.x = misclosure.x;
-  region.m_referencePoint.y = misclosure.y;
+bool CKOVView::AdjustRoomError(CRegion& region) {
+  if (region.m_vertices.GetSize() < 2) return true;  // no wall: nothing to spread
+  if (!region.SpreadMisclosure()) {
+    ShowMessage(kAdjustNotComputable);
+    return false;
+  }
   if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
+  return true;
 }
 
-void CKOVView::AdjustRoomErrorToPoint(CRegion& region, CRegion* other, const CPrecisionPoint& target, int end) {
-  CPrecisionPoint gap;
+bool CKOVView::AdjustRoomErrorToPoint(CRegion& region, CRegion* other, const CPrecisionPoint& target, int end) {
   const CPrecisionPoint start = region.m_vertices.IsEmpty() ? CPrecisionPoint() : *region.m_vertices.GetAt(0);
-  if (SpreadMisclosureToPoint(region.m_vertices, target, end, gap)) {
-    region.m_referencePoint.x = gap.x;
-    region.m_referencePoint.y = gap.y;
+  // The walk's start moves onto the target with end 0: that move must give numbers too.
+  const CPrecisionPoint shift(target.x - start.x, target.y - start.y, 0.0);
+  if (region.m_vertices.GetSize() >= 2 &&
+      ((end == 0 && !shift.IsFinite()) || !region.SpreadMisclosureToPoint(target, end))) {
+    ShowMessage(kAdjustNotComputable);
+    return false;
+  }
+  if (region.m_vertices.GetSize() >= 2) {
     if (end == 0) {
       // The walk's first vertex goes onto the target and its far end stays, and the room moves
       // with its path. The spread leaves the first vertex displaced by its turns; the outline is
@@ -145,7 +153,6 @@ void CKOVView::AdjustRoomErrorToPoint(CRegion& region, CRegion* other, const CPr
       // heights stay.
       const CPrecisionPoint& first = *region.m_vertices.GetAt(0);
       region.Offset(CPrecisionPoint(start.x - first.x, start.y - first.y, 0.0));
-      const CPrecisionPoint shift(target.x - start.x, target.y - start.y, 0.0);
       if (region.m_pOwner != nullptr)
         region.m_pOwner->Offset(shift, true);
       else
@@ -159,6 +166,7 @@ void CKOVView::AdjustRoomErrorToPoint(CRegion& region, CRegion* other, const CPr
   }
   InvalidateAll();
   if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
+  return true;
 }
 
 // --- Entering and leaving adjust mode -------------------------------------------------------
@@ -171,21 +179,21 @@ void CKOVView::OnRoomAdjustRoom() {
   StartAdjustRoom();
 }
 
-void CKOVView::StartAdjustRoom() {
+bool CKOVView::StartAdjustRoom() {
   if (m_pDoc == nullptr || !m_pDoc->HasNonXrefRoom()) {
     ShowMessage("File must contain a room");
-    return;
+    return false;
   }
-  if (m_regions.current == nullptr) return;
+  if (m_regions.current == nullptr) return false;
   if (m_regions.current->m_pOwner != nullptr && m_regions.current->m_pOwner->m_regions.GetSize() > 1) {
     ShowMessage("This room is made up of more than one region.  Unable to continue.");
-    return;
+    return false;
   }
   m_pDoc->SaveUndoState();
   // Taking the snapshot re-reads the referenced rooms and finds the current region again: only
   // what the view holds after it is used.
   CRegion* region = m_regions.current;
-  if (region == nullptr) return;
+  if (region == nullptr) return false;
   m_regions.second = region;
   region->m_nState = 0;
   if (region == m_regions.previous) {
@@ -199,7 +207,7 @@ void CKOVView::StartAdjustRoom() {
     }
     ShowSelectionAndRedrawRegion();
   }
-  SetCurrentRoom(region);
+  return SetCurrentRoom(region) != 0;
 }
 
 int CKOVView::SetCurrentRoom(CRegion* region) {
@@ -471,7 +479,7 @@ void CKOVView::OnCompute() {
       SetSavedSlot2Step(0);
     } else if (continueAsDisplayed == 0 && before.GetSize() <= region->m_vertices.GetSize()) {
       // No: the computation is undone and adjusting goes on.
-      region->m_vertices.CopyCoordinates(before);
+      region->CopyVertices(before);
     }
   }
   region->ComputeExtents();
@@ -507,7 +515,7 @@ void CKOVView::DefineAdjustCommands(CommandRegistry& commands) {
 // --- Editing a wall -----------------------------------------------------------------------------
 
 void CKOVView::ChangeWallLength(CRegion& region, double angle, int vertex) {
-  TurnSidesAfter(region.m_vertices, angle, vertex);
+  region.TurnSidesAfter(angle, vertex);
 }
 
 std::intptr_t CKOVView::ApplyPaneResult(int wParam, EditWallValues& values) {
@@ -532,22 +540,29 @@ std::intptr_t CKOVView::ApplyPaneResult(int wParam, EditWallValues& values) {
           // A side of no length has no direction to stretch along.
           ShowMessage("The dimension entered is not valid");
         } else {
-          ChangeWallLength(*region, (measured - current) / kRadToDeg, i - 1);
-          values.measuredBearing = current;
-          const CPrecisionPoint& from = *region->m_vertices.GetAt(i - 1);
-          const CPrecisionPoint& to = *region->m_vertices.GetAt(i);
+          // Worked out aside: a result that is not a number leaves the walls as they were.
+          CPrecisionPointArray edited;
+          edited.CopyFrom(region->m_vertices);
+          const bool turned = TurnSidesAfter(edited, (measured - current) / kRadToDeg, i - 1);
+          const CPrecisionPoint& from = *edited.GetAt(i - 1);
+          const CPrecisionPoint& to = *edited.GetAt(i);
           const double factor = length / h - 1.0;
           const double dx = (to.x - from.x) * factor;
           const double dy = (to.y - from.y) * factor;
-          for (int k = i; k < region->m_vertices.GetSize(); ++k) {
-            region->m_vertices.GetAt(k)->x += dx;
-            region->m_vertices.GetAt(k)->y += dy;
+          for (int k = i; k < edited.GetSize(); ++k) {
+            edited.GetAt(k)->x += dx;
+            edited.GetAt(k)->y += dy;
           }
-          if (i < region->m_walls.GetSize()) {
-            region->m_walls.GetAt(i)->m_dLength = length;
-            region->m_walls.GetAt(i)->m_dBearing = current;
+          values.measuredBearing = current;
+          if (!turned || !region->CopyVertices(edited)) {
+            ShowMessage(kAdjustNotComputable);
+          } else {
+            if (i < region->m_walls.GetSize()) {
+              region->m_walls.GetAt(i)->m_dLength = length;
+              region->m_walls.GetAt(i)->m_dBearing = current;
+            }
+            if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
           }
-          if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
         }
       }
     }

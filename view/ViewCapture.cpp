@@ -23,6 +23,11 @@ constexpr char kUnableToFillet[] = "Unable to Fillet";
 // A word cut short on the line: its millimetres cannot be read, so no wall is made of it.
 constexpr char kIncompleteReading[] = "The laser meter sent an incomplete reading. It was ignored; measure again.";
 
+// A typed length no building reaches: refused before it becomes a wall or a path step.
+std::string LengthTooLong() {
+  return FormatC("You cannot enter a length of more than %.0f m", kMaxTypedLength);
+}
+
 // How long a measurement waits for the reader thread to give up the port.
 constexpr int kReaderStopTimeoutMs = 1000;
 // How far the fillet lines reach beyond their walls.
@@ -108,6 +113,8 @@ bool CKOVView::BearingKey(int key) {
 
 void CKOVView::SetViewBearing(double dms) {
   const double degrees = DmsToDegrees(dms);
+  // Every later wall is drawn along the bearing: one that is no angle never becomes it.
+  if (!std::isfinite(degrees)) return;
   m_capture.bearing = degrees;
   m_capture.baseBearing = degrees;
   ShowSelectionAndRepaint();
@@ -166,6 +173,11 @@ double CKOVView::LengthFromKey(int key) {
   if (key == VK_RETURN) {
     length = CStringToDouble(Shell().EntryText());
     Shell().SetEntryText("");
+    if (!IsTypedLengthInRange(length)) {
+      ShowMessage(LengthTooLong());
+      ShowSelectionAndRepaint();
+      length = -1.0;
+    }
   } else {
     length = PromptLength(key);
   }
@@ -190,7 +202,9 @@ double CKOVView::LengthFromKey(int key) {
             if (m_capture.bearing < 0.0) m_capture.bearing += 360.0;
             RepaintOverlay();
           }
-          if (label != "L") length = PlaceSymbolsForReading(label, length);
+          // A path only walks to the room's corner: its readings never name symbols (they would
+          // land on the room the path was measured from).
+          if (label != "L" && m_state.promptStep != kStepPlacePath) length = PlaceSymbolsForReading(label, length);
         }
       }
     }
@@ -241,8 +255,7 @@ bool CKOVView::OnKeyDown_PlaceWalls(int key, int, int) {
       if (ShowMessage(StringTableText(169), PromptButtons::yesNoCancel, PromptResult::no) == PromptResult::yes) {
         // The undo copy is of the abandoned room: nothing is left to swap it into.
         m_regions.undo.reset();
-        if (CRegion* region = m_regions.current; region != nullptr && region->m_pOwner != nullptr)
-          DeleteRoom(*region->m_pOwner, false);
+        AbandonCapturedRoom();
         SetMode(kModeReady);
         // Readings still on their way belong to the abandoned room.
         ++m_capture.captureSession;
@@ -287,6 +300,11 @@ double CKOVView::PromptLength(int key) {
   }
   if (value == 0.0) {
     ShowMessage("You cannot enter a wall of zero length");
+    ShowSelectionAndRepaint();
+    return -1.0;
+  }
+  if (!IsTypedLengthInRange(value)) {
+    ShowMessage(LengthTooLong());
     ShowSelectionAndRepaint();
     return -1.0;
   }
@@ -454,6 +472,8 @@ bool CKOVView::OnKeyDown_WallLetters(int key) {
           far.ExtendFrom(b, kFilletReach, 0);
           *v.GetAt(n - 2) = far.PerpendicularFootOnSegment(*v.GetAt(n - 3));
         }
+        // The corner moved through the list itself.
+        region->ComputeExtents();
       } else if (key == 'F') {
         CLine a;
         a.ExtendFrom(CLine(*v.GetAt(n - 4), *v.GetAt(n - 3)), kFilletReach, 0);
@@ -499,7 +519,8 @@ bool CKOVView::OnKeyDown_WallLetters(int key) {
       if (!MeasureFromSetupStation(measured, false)) return true;
       if (region == nullptr) return true;
       if (key == 'Q') {
-        CloseRoomOnVertex(nullptr, measured, step == kStepPlaceWallsBefore ? 0 : 1);
+        // Not closed (No: adjusting this room; or refused): no next room.
+        if (!CloseRoomOnVertex(nullptr, measured, step == kStepPlaceWallsBefore ? 0 : 1)) return true;
         // Capture goes on in the next room from the same corner.
         auto room = std::make_unique<CRoom>(m_pDoc);
         room->m_strFloor = "AUTO";
@@ -580,6 +601,10 @@ void CKOVView::CalculateAngle() {
     entry.value = start;
     entry.startText = FormatC("%.3f", start);
     if (!Shell().Dialogs().EnterLength(entry)) return false;
+    if (!IsTypedLengthInRange(entry.value)) {
+      ShowMessage(LengthTooLong());
+      return false;
+    }
     out = entry.value;
     return true;
   };
@@ -759,6 +784,10 @@ bool CKOVView::ApplyLengthToCapture(double length) {
 
 void CKOVView::UseCalculatorValue(double length) {
   if (!(length > 0.0) || m_pDoc == nullptr) return;
+  if (!IsTypedLengthInRange(length)) {
+    ShowMessage(LengthTooLong());
+    return;
+  }
   if (ApplyLengthToCapture(length)) ShowSelectionAndRepaint();
 }
 

@@ -27,6 +27,16 @@ bool IsNegligible(double difference) {
   return std::fabs(difference) * 100000.0 < 1.0;
 }
 
+// A misclosure the box can show and the adjustment can spread: both differences and the distance
+// between the two points are numbers. Walls of lengths no building has overflow on the way.
+bool IsComputableMisclosure(double dx, double dy) {
+  return std::isfinite(dx) && std::isfinite(dy) && std::isfinite(std::sqrt(dx * dx + dy * dy));
+}
+
+constexpr char kMisclosureNotComputable[] =
+    "The misclosure of this room is too large to compute.\nCheck the lengths of its walls; the room is left as it "
+    "was.";
+
 // A measured bearing turned round, kept as the walls keep it (above 360 wraps).
 double ReverseBearing(double bearing) {
   double reverse = bearing + 180.0;
@@ -65,6 +75,8 @@ void CKOVView::OnEndRoomAtStartOfRoom() {
   }
   region->ComputeExtents();
   int continueAsDisplayed = 0;
+  // Not done: adjusting has begun with the room's undo copy, or the close was refused and
+  // capture goes on.
   if (CloseRoomAtStart(continueAsDisplayed)) {
     if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
     PlaceRoomNameLabel(*region, 1);
@@ -75,8 +87,6 @@ void CKOVView::OnEndRoomAtStartOfRoom() {
     SetMode(kModeReady);
     SetSavedSlot2Mode(0);
     SetSavedSlot2Step(0);
-  } else {
-    StartAdjustRoom();
   }
   if (AttributeService* attributes = GetAttributeService();
       attributes != nullptr && m_pDoc != nullptr && region->m_pOwner != nullptr)
@@ -88,8 +98,14 @@ void CKOVView::EndPathAndStartRoom() {
   CKOVDoc& doc = *m_pDoc;
   CRoom* pathRoom = doc.m_rooms.GetLast();
   m_regions.previous = m_regions.current;
+  // The room starts where the path ends, wherever the mouse happens to be.
   CPrecisionPoint at;
-  ScreenToWorld(m_nav.cursor, at);
+  if (!pathRoom->m_path.IsEmpty())
+    at = *pathRoom->m_path.GetLast();
+  else if (m_capture.capturePoint)
+    at = *m_capture.capturePoint;
+  else
+    ScreenToWorld(m_nav.cursor, at);
   const int regionsBefore = pathRoom->m_regions.GetSize();
   StartRoom(at.x, at.y, 0.0, 1);
   if (pathRoom->m_regions.GetSize() == regionsBefore) return;  // no room was started
@@ -168,9 +184,13 @@ bool CKOVView::CloseRoomAtStart(int& continueAsDisplayed) {
       if (angle < 0.0) angle += 360.0;
       angle /= 57.29577951308232;
       const double length1 = first.GetLength();
-      region->AddVertexWithLengths(
-          std::make_unique<CPrecisionPoint>(c.x + length1 * std::sin(angle), c.y + length1 * std::cos(angle), 0.0),
-          length1, ReverseBearing(first.GetBearing()));
+      const CPrecisionPoint fourth(c.x + length1 * std::sin(angle), c.y + length1 * std::cos(angle), 0.0);
+      if (!fourth.IsFinite() || !std::isfinite(second.GetLength())) {
+        ShowMessage(kMisclosureNotComputable);
+        return false;
+      }
+      region->AddVertexWithLengths(std::make_unique<CPrecisionPoint>(fourth), length1,
+                                   ReverseBearing(first.GetBearing()));
       region->AddVertexWithLengths(std::make_unique<CPrecisionPoint>(a.x, a.y, 0.0), second.GetLength(),
                                    ReverseBearing(second.GetBearing()));
       region->m_nClosed = 1;
@@ -192,13 +212,18 @@ bool CKOVView::CloseRoomAtStart(int& continueAsDisplayed) {
   const CPrecisionPoint& last = *region->m_vertices.GetAt(n - 1);
   const double dx = last.x - first.x;
   const double dy = last.y - first.y;
+  if (!IsComputableMisclosure(dx, dy)) {
+    ShowMessage(kMisclosureNotComputable);
+    return false;
+  }
   const int continueDisabled = m_state.promptStep == kStepAdjustMenu ? 0 : 1;
   int pressedContinue = 0;
   const int answer = ShowMisclosureBox(dx, dy, continueDisabled, pressedContinue);
   if (answer == kRoomErrorYes) {
     if (!IsNegligible(dx) || !IsNegligible(dy)) {
       if (AskAdjustOrLeaveOpen()) {
-        AdjustRoomError(*region);
+        // A spread that would not give numbers is refused; the walk stays open as it was.
+        if (!AdjustRoomError(*region)) return false;
         region->m_nSelectedItem = -1;
         region->m_nCurrent = 0;
       } else {
@@ -222,7 +247,15 @@ bool CKOVView::CloseRoomAtStart(int& continueAsDisplayed) {
     return false;
   }
   InvalidateAll();
-  return SetCurrentRoom(region) == 0;
+  AdjustAfterNo(*region);
+  return false;
+}
+
+bool CKOVView::AdjustAfterNo(CRegion& region) {
+  // At the adjust menu (through Compute) the copy taken on entry stays the one No goes back to.
+  if (m_state.mode == kModeAdjustingRoom) return SetCurrentRoom(&region) != 0;
+  m_regions.current = &region;
+  return StartAdjustRoom();
 }
 
 // --- Ctrl+P ---------------------------------------------------------------------------------------
@@ -261,6 +294,10 @@ bool CKOVView::CloseRoomOnVertex(CRegion* other, const CPrecisionPoint& target, 
       end == 0 ? *region->m_vertices.GetAt(0) : *region->m_vertices.GetAt(region->m_vertices.GetSize() - 1);
   const double dx = target.x - freeEnd.x;
   const double dy = target.y - freeEnd.y;
+  if (!IsComputableMisclosure(dx, dy)) {
+    ShowMessage(kMisclosureNotComputable);
+    return false;
+  }
   const int continueDisabled = m_state.promptStep == kStepAdjustMenu ? 0 : 1;
   int pressedContinue = 0;
   const int answer = ShowMisclosureBox(dx, dy, continueDisabled, pressedContinue);
@@ -291,7 +328,11 @@ bool CKOVView::CloseRoomOnVertex(CRegion* other, const CPrecisionPoint& target, 
       InvalidateAll();
       return true;
     }
-    AdjustRoomErrorToPoint(*region, other, target, end);
+    if (!AdjustRoomErrorToPoint(*region, other, target, end)) {
+      releaseOther();
+      InvalidateAll();
+      return false;
+    }
     region->m_nSelectedItem = -1;
     region->m_nCurrent = 0;
     region->m_nClosed = 0;
@@ -322,7 +363,8 @@ bool CKOVView::CloseRoomOnVertex(CRegion* other, const CPrecisionPoint& target, 
   region->m_nClosed = 0;
   region->ClearStatus();
   InvalidateAll();
-  return SetCurrentRoom(region) == 0;
+  AdjustAfterNo(*region);
+  return false;
 }
 
 // --- Command 32933 ------------------------------------------------------------------------------

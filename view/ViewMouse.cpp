@@ -250,10 +250,10 @@ void CKOVView::OnMButtonUp() {
 void CKOVView::OnLButtonUp(int keyFlags, const ScreenPoint& point) {
   m_nav.panFlag = false;
   DragPan(keyFlags, point);
-  // The drag moved a copy of the static layer; the plan is drawn again where it now is.
+  // The drag moved a copy of the static layer; the plan is drawn again where it now is. Looking
+  // elsewhere changes nothing in the drawing.
   if (m_paint.compositeOffset.x != 0 || m_paint.compositeOffset.y != 0) {
     m_paint.compositeOffset = ScreenPoint{};
-    if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
     InvalidateAll();
   }
   switch (m_state.mode) {

@@ -41,6 +41,11 @@ constexpr int kMeterSettleMs = 200;
 const char* const kTransformDebugMessage = "Shouldn't be in _TRANSFORM_DEBUG mode";
 const char* const kAcceptChangesQuestion = "Accept changes to room?";
 
+// A typed point or move the plan can take: finite and inside every national grid.
+bool IsTypedCoordinate(double v) {
+  return std::isfinite(v) && std::fabs(v) <= kMaxTypedCoordinate;
+}
+
 void ResetSymbolGrips(CRegion& region) {
   for (CPlacedSymbol* symbol : region.m_placedSymbols) symbol->m_nSelectedGrip = -1;
 }
@@ -168,7 +173,7 @@ bool CKOVView::MoveChosenToTypedPoint(CRegion* region, const CPrecisionPoint& ba
   entry.caption = "Translate";
   entry.x = base.x;
   entry.y = base.y;
-  if (!Shell().Dialogs().EditMarker(entry) || !std::isfinite(entry.x) || !std::isfinite(entry.y)) return false;
+  if (!Shell().Dialogs().EditMarker(entry) || !IsTypedCoordinate(entry.x) || !IsTypedCoordinate(entry.y)) return false;
   const CPrecisionPoint vector(entry.x - base.x, entry.y - base.y, 0.0);
   ApplyToChosenRooms(*this, region, [&vector](CRoomSet* set, CStationArray* stations) {
     if (set != nullptr) set->Offset(vector);
@@ -738,7 +743,7 @@ bool CKOVView::TransformWalkKey(int key) {
           LengthEntry entry;
           entry.caption = "Enter Length";
           entry.prompt = "Length:";
-          length = Shell().Dialogs().EnterLength(entry) && std::isfinite(entry.value) ? entry.value : -1.0;
+          length = Shell().Dialogs().EnterLength(entry) && IsTypedLengthInRange(entry.value) ? entry.value : -1.0;
         }
       }
     }
@@ -1026,8 +1031,8 @@ void CKOVView::OnMoveByArbitraryAmount() {
   MarkerEntry entry;
   entry.kind = 2;
   entry.caption = "Translate";
-  if (Shell().Dialogs().EditMarker(entry) && std::isfinite(entry.x) && std::isfinite(entry.y) &&
-      std::isfinite(entry.z)) {
+  if (Shell().Dialogs().EditMarker(entry) && IsTypedCoordinate(entry.x) && IsTypedCoordinate(entry.y) &&
+      IsTypedCoordinate(entry.z)) {
     const CPrecisionPoint vector(entry.x, entry.y, entry.z);
     if (CRoomSet* set = ChosenSet(*this)) set->Offset(vector);
     if (m_capture.transformStations != 0 && m_pDoc != nullptr) m_pDoc->m_stations.Translate(vector);
@@ -1036,6 +1041,10 @@ void CKOVView::OnMoveByArbitraryAmount() {
   }
   InvalidateAll();
   SetPrompt(kStepTransformMenu);
+  // The command came from the ribbon or a menu, and the box had the keyboard: it comes back to
+  // the drawing, where Esc ends the transformation.
+  window()->activateWindow();
+  setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

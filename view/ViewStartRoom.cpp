@@ -114,6 +114,7 @@ void CKOVView::StartRoom(double x, double y, double z, int reuse) {
   }
   CRegion* added = room->m_regions.AddRegion(std::move(region));
   if (made) doc.m_rooms.Add(std::move(made));
+  m_capture.continuedRegionId = -1;  // a new walk: abandoning it takes the new room
 
   room->m_labelPoint = CPrecisionPoint(x, y, z);
   doc.SetModifiedFlag();
@@ -176,18 +177,45 @@ void CKOVView::OnContinueExistingRoom() {
     ShowMessage("You need to place the cursor in the region that you want to continue from");
     return;
   }
+  const int closed = region->m_nClosed;
   if (region->m_nClosed != 0) {
     if (ShowMessage("This region is closed.  It must be opened in order to continue from it.  Do this now?",
                     PromptButtons::yesNo, PromptResult::no, PromptIcon::question) != PromptResult::yes)
       return;
     region->m_nClosed = 0;
   }
+  m_capture.continuedRegionId = region->m_nId;
+  m_capture.continuedVertexCount = region->m_vertices.GetSize();
+  m_capture.continuedClosed = closed;
   if (region->m_nSelectedItem < 0) region->m_nSelectedItem = region->m_vertices.GetSize() - 1;
   region->m_nState = 3;
   region->m_nCurrent = 1;
   SetMode(kModeAddingRoom);
   SetPrompt(kStepContinueRoom);
   RedrawNewCurrentRegion();
+}
+
+void CKOVView::AbandonCapturedRoom() {
+  CRegion* region = m_regions.current;
+  const bool continued = region != nullptr && region->m_nId >= 0 && region->m_nId == m_capture.continuedRegionId;
+  m_capture.continuedRegionId = -1;
+  if (region == nullptr || region->m_pOwner == nullptr) return;
+  if (!continued) {
+    DeleteRoom(*region->m_pOwner, false);
+    return;
+  }
+  // The walls captured before the room was taken up again stay: only the vertices added since
+  // go, from the end the walls were added at.
+  const bool before = m_state.promptStep == kStepPlaceWallsBefore;
+  while (region->m_vertices.GetSize() > m_capture.continuedVertexCount && region->m_vertices.GetSize() > 1)
+    region->DeleteVertex(before ? 0 : region->m_vertices.GetSize() - 1);
+  region->m_nClosed = m_capture.continuedClosed;
+  region->m_nSelectedItem = -1;
+  region->m_nCurrent = 0;
+  region->m_nSecondIndex = -1;
+  region->m_nState = 0;
+  if (region->m_pOwner != nullptr) region->m_pOwner->UpdateBeams();
+  if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
 }
 
 void CKOVView::RedrawNewCurrentRegion() {

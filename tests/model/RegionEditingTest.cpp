@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "FakeViewHost.h"
+#include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "model/KOVDoc.h"
+#include "model/Line.h"
 #include "model/Region.h"
 #include "model/Room.h"
 
@@ -324,4 +329,94 @@ TEST(RegionText, TextAfterTheFirstLine) {
   EXPECT_EQ(TextAfterFirstLine("Kitchen\r\n  2.40 m  "), "2.40 m");
   EXPECT_EQ(TextAfterFirstLine("Kitchen"), "##LINENOTFOUND##");
   EXPECT_EQ(TextAfterFirstLine("A\rB"), "##LINENOTFOUND##");
+}
+
+// The searches for the room under a point trust the stored extent corners: every operation that
+// moves, adds or removes vertices leaves them at the bounds of the vertices.
+TEST_F(RegionEditing, EveryChangeOfTheVerticesLeavesTheExtentsAtTheirBounds) {
+  struct Case {
+    const char* name;
+    std::function<void(CRegion&)> change;
+  };
+  const Case cases[] = {
+      {"a vertex inserted beyond them",
+       [](CRegion& r) { r.InsertVertex(2, std::make_unique<CPrecisionPoint>(15, 5)); }},
+      {"the vertices of one side deleted",
+       [](CRegion& r) {
+         r.DeleteVertex(2);
+         r.DeleteVertex(1);
+       }},
+      {"the vertices moved to other positions",
+       [](CRegion& r) {
+         CPrecisionPointArray moved;
+         for (const CPrecisionPoint* p : r.m_vertices) moved.Add(p->x * 2.0 - 3.0, p->y * 0.5 + 1.0);
+         r.CopyVertices(moved);
+       }},
+      {"rebuilt from measured lengths",
+       [](CRegion& r) {
+         for (int i = 1; i < r.m_walls.GetSize(); ++i) r.m_walls.GetAt(i)->m_dLength = 20.0;
+         ASSERT_TRUE(r.RestoreOriginalLengths());
+       }},
+      {"turned about the first vertex", [](CRegion& r) { RotateRoomWalls(r, 0.5); }},
+      {"the sides after a vertex turned", [](CRegion& r) { ASSERT_TRUE(r.TurnSidesAfter(1.0, 1)); }},
+      {"the misclosure spread",
+       [](CRegion& r) {
+         r.m_vertices.GetLast()->x = -2.0;
+         ASSERT_TRUE(r.SpreadMisclosure());
+       }},
+      {"the misclosure spread onto a point",
+       [](CRegion& r) { ASSERT_TRUE(r.SpreadMisclosureToPoint(CPrecisionPoint(-3, -4), 1)); }},
+      {"the misclosure spread from the first vertex",
+       [](CRegion& r) { ASSERT_TRUE(r.SpreadMisclosureToPoint(CPrecisionPoint(12, -3), 0)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRegion region;
+    Make(region, square);
+    for (int i = 1; i < region.m_walls.GetSize(); ++i) {
+      const CPrecisionPoint& a = *region.m_vertices.GetAt(i - 1);
+      const CPrecisionPoint& b = *region.m_vertices.GetAt(i);
+      region.m_walls.GetAt(i)->m_dLength = a.Distance(b);
+      region.m_walls.GetAt(i)->m_dBearing = CLine(a, b).GetBearing();
+    }
+    c.change(region);
+    ExpectExtentsAreBounds(region);
+  }
+}
+
+TEST_F(RegionEditing, ASpreadOrTurnThatWouldNotGiveNumbersLeavesTheRegionAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<bool(CRegion&)> change;
+  };
+  const Case cases[] = {
+      {"the misclosure spread", [](CRegion& r) { return r.SpreadMisclosure(); }},
+      {"the misclosure spread onto a point",
+       [](CRegion& r) { return r.SpreadMisclosureToPoint(CPrecisionPoint(0, 0), 1); }},
+      {"onto a point beyond doubles",
+       [](CRegion& r) { return r.SpreadMisclosureToPoint(CPrecisionPoint(1e308, 0), 1); }},
+      {"the sides after a vertex turned", [](CRegion& r) { return r.TurnSidesAfter(0.3, 0); }},
+      {"positions that are not numbers",
+       [](CRegion& r) {
+         CPrecisionPointArray moved;
+         moved.CopyFrom(r.m_vertices);
+         moved.GetAt(2)->y = std::nan("");
+         return r.CopyVertices(moved);
+       }},
+  };
+  // Sides of 1e200 have lengths beyond doubles.
+  const std::vector<XY> huge{{0, 0}, {1e200, 0}, {1e200, 1e200}, {0, 1e200}, {0.5, 0.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CRegion region;
+    Make(region, huge);
+    region.m_referencePoint = CPrecisionPoint(1, 2);
+    EXPECT_FALSE(c.change(region));
+    for (int i = 0; i < region.m_vertices.GetSize(); ++i) {
+      EXPECT_EQ(region.m_vertices.GetAt(i)->x, huge[static_cast<std::size_t>(i)].x) << i;
+      EXPECT_EQ(region.m_vertices.GetAt(i)->y, huge[static_cast<std::size_t>(i)].y) << i;
+    }
+    EXPECT_EQ(region.m_referencePoint.x, 1.0);
+    EXPECT_EQ(region.m_referencePoint.y, 2.0);
+  }
 }

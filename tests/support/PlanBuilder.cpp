@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "model/Wall.h"
@@ -38,4 +39,21 @@ void ExpectVertices(const CRegion& region, const Outline& expected, double toler
     EXPECT_NEAR(region.m_vertices.GetAt(static_cast<int>(i))->x, expected[i].first, tolerance) << "vertex " << i;
     EXPECT_NEAR(region.m_vertices.GetAt(static_cast<int>(i))->y, expected[i].second, tolerance) << "vertex " << i;
   }
+}
+
+void ExpectExtentsAreBounds(const CRegion& region) {
+  ASSERT_GT(region.m_vertices.GetSize(), 0);
+  ASSERT_TRUE(region.m_pTopLeft && region.m_pBottomRight);
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (int i = 0; i < region.m_vertices.GetSize(); ++i) {
+    const CPrecisionPoint& p = *region.m_vertices.GetAt(i);
+    minX = i == 0 ? p.x : std::fmin(minX, p.x);
+    maxX = i == 0 ? p.x : std::fmax(maxX, p.x);
+    minY = i == 0 ? p.y : std::fmin(minY, p.y);
+    maxY = i == 0 ? p.y : std::fmax(maxY, p.y);
+  }
+  EXPECT_DOUBLE_EQ(region.m_pTopLeft->x, minX);
+  EXPECT_DOUBLE_EQ(region.m_pTopLeft->y, maxY);
+  EXPECT_DOUBLE_EQ(region.m_pBottomRight->x, maxX);
+  EXPECT_DOUBLE_EQ(region.m_pBottomRight->y, minY);
 }

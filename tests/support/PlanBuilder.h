@@ -35,3 +35,7 @@ CRegion* AddRectangularRoom(CKOVDoc& doc, double x0, double y0, double x1, doubl
 
 // Checks the region's vertices against the points in order, x and y within the tolerance.
 void ExpectVertices(const CRegion& region, const Outline& expected, double tolerance = 1e-9);
+
+// Checks that the region's stored extent corners are the bounds of its vertices, as the searches
+// for the room under a point take them to be.
+void ExpectExtentsAreBounds(const CRegion& region);

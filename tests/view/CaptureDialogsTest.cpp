@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "FakeViewShell.h"
 #include "ScriptedPrompts.h"
@@ -103,6 +104,14 @@ TEST(CaptureDialogs, BearingBoxAppliesEveryChangeAndMirrors) {
   QTest::keyClicks(edit, "-10.3");
   ASSERT_FALSE(applied.empty());
   EXPECT_NEAR(applied.back(), 349.3, 1e-9);
+  // A number too large to read as degrees, minutes and seconds is no bearing: nothing applied,
+  // nothing mirrored.
+  const std::size_t before = applied.size();
+  edit->clear();
+  QTest::keyClicks(edit, "1e307");
+  click(CSetBearingDlg::IDC_MIRROR_HORIZONTALLY);
+  for (std::size_t i = before; i < applied.size(); ++i) EXPECT_TRUE(std::isfinite(applied[i])) << applied[i];
+  EXPECT_EQ(edit->text().toStdString(), "1e307");
 
   const struct {
     const char* text;
@@ -177,4 +186,69 @@ TEST(CaptureDialogs, CalculatorHandsItsResultToTheCapture) {
     calculator.OnUseValue();
   }
   EXPECT_EQ(region->m_vertices.GetSize(), 2);
+}
+
+TEST(CaptureDialogs, ARefusedLengthKeepsTheBoxOpenAndTheValueItHad) {
+  ScriptedPrompts prompts;
+  CKOVDoc doc;
+  FakeViewShell shell;
+  CKOVView view(&doc, &shell);
+  SetMainView(&view);
+  struct Case {
+    int units;
+    const char* typed;    // typed on after the start "5"
+    const char* refusal;  // the message that refuses it
+    const char* retyped;  // typed into the "0" left after the refusal
+    double value;         // in metres after OK
+  };
+  const Case cases[] = {
+      {CUnits::kFeetAndInches, "a", "You have entered an invalid character", "5.6", 66 * 0.0254},
+      {CUnits::kFeetAndInches, ".6.1", "You have entered the value incorrectly", "5.6.1.2", 66.5 * 0.0254},
+      {CUnits::kMetres, "e307", "You have entered the value incorrectly", "5.25", 5.25},
+      {CUnits::kMetres, "0001", "You have entered the value incorrectly", "10000", 10000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    shell.settings.m_UnitsOfMeasure = c.units;
+    CAddRoom box("Enter Length", "Length:", 1, 0);
+    box.m_strStartText = "5";
+    box.m_dValue = 5;
+    const std::string typed = std::string("5") + c.typed;
+    // Feet and inches shows what was typed before it reads it.
+    if (c.units == CUnits::kFeetAndInches) prompts.Expect(typed);
+    prompts.Expect(c.refusal);
+    bool stayedOpen = false;
+    QTimer::singleShot(0, &box, [&] {
+      QTest::keyClicks(box.ValueEdit(), c.typed);
+      QTest::keyClick(box.ValueEdit(), Qt::Key_Return);
+      // Refused: the box is still there, on "0", with the value it had.
+      stayedOpen = box.isVisible();
+      EXPECT_EQ(box.ValueEdit()->text().toStdString(), "0");
+      EXPECT_DOUBLE_EQ(box.m_dValue, 5);
+      if (!stayedOpen) return;
+      const std::string retyped = c.retyped;
+      if (c.units == CUnits::kFeetAndInches) prompts.Expect(retyped);
+      // The "0" is selected: what is typed replaces it.
+      QTest::keyClicks(box.ValueEdit(), c.retyped);
+      QTest::keyClick(box.ValueEdit(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(box.DoModal(QPoint(10, 10)));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_NEAR(box.m_dValue, c.value, 1e-9);
+  }
+  SetMainView(nullptr);
+}
+
+TEST(CaptureDialogs, ABoxNotOpenedByADigitOpensWithItsTextSelected) {
+  // The angle of a turn and the plane values start from a value shown with three decimals:
+  // typed, "30" replaces it instead of making 0.00030.
+  CAddRoom box("Enter Angle:", "Angle(DMS)", 0, 0);
+  box.m_dValue = 0;
+  QTimer::singleShot(0, &box, [&box] {
+    EXPECT_EQ(box.focusWidget(), box.ValueEdit());
+    QTest::keyClicks(box.ValueEdit(), "30");
+    box.accept();
+  });
+  EXPECT_TRUE(box.DoModal(QPoint(10, 10)));
+  EXPECT_DOUBLE_EQ(box.m_dValue, 30);
 }

@@ -6,11 +6,18 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
+#include "ScriptedStationDevice.h"
+#include "ScriptedStationDialogs.h"
+#include "ViewFixture.h"
+#include "instruments/TotalStation.h"
+#include "model/Station.h"
 #include "view/KOVView.h"
 
 namespace {
@@ -358,4 +365,199 @@ TEST_F(MergeRooms, WithoutAnOtherRegionTheCloseStillWorksAndOffersNoMerge) {
   shell.dialogs.ExpectRoomError(Answer::yes);
   EXPECT_TRUE(view.CloseRoomOnVertex(nullptr, measured, 1));
   EXPECT_EQ(exact->m_nClosed, 0);
+}
+
+// --- What a close leaves behind: the adjust mode's undo copy, numbers only, true extents -----
+
+namespace {
+
+constexpr char kAccept[] = "Accept changes to room?";
+constexpr char kTwoRegions[] = "This room is made up of more than one region.  Unable to continue.";
+constexpr char kNotComputable[] =
+    "The misclosure of this room is too large to compute.\nCheck the lengths of its walls; the room is left as it "
+    "was.";
+constexpr char kSpreadNotComputable[] =
+    "The error cannot be spread over the walls: the result is too large to compute.\nThe room is left as it was.";
+
+// A drawing with its undo copy, and a total station (typed readings) set up at the origin.
+class CloseAndAdjust : public ViewFixture {
+ protected:
+  CloseAndAdjust() {
+    TotalStation::Hooks hooks;
+    hooks.device = [this] { return &device; };
+    hooks.document = [this] { return &doc; };
+    hooks.dialogs = &boxes;
+    station = std::make_unique<TotalStation>(std::move(hooks));
+    shell.instrument = station.get();
+    doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(0, 0, 0), "1", 0.0));
+    doc.m_strSetupStation = "1";
+  }
+
+  CRegion* Capture(const Outline& outline, int step = kStepPlaceWalls) {
+    CRegion* region = AddRoom(doc, outline);
+    view.m_regions.current = region;
+    view.m_regions.previous = region;
+    view.SetMode(kModeAddingRoom);
+    view.StorePromptDirectly(step);
+    return region;
+  }
+
+  // A reading straight along a bearing, level: the point lies that far from the station.
+  void MeasureAt(double bearing, double distance) {
+    ManualReading r;
+    r.horizontal = bearing;
+    r.vertical = 90.0;
+    r.distance = distance;
+    boxes.ManualReadings({r});
+  }
+
+  static Outline VerticesOf(const CRegion& region) {
+    Outline points;
+    for (const CPrecisionPoint* p : region.m_vertices) points.emplace_back(p->x, p->y);
+    return points;
+  }
+
+  ScriptedStationDevice device{"MANUAL"};
+  ScriptedStationDialogs boxes;
+  std::unique_ptr<TotalStation> station;
+};
+
+}  // namespace
+
+TEST_F(CloseAndAdjust, NoAfterQAdjustsThisRoomFromItsOwnCopyAndStartsNoNextRoom) {
+  AddRectangularRoom(doc, -20, 0, -16, 4, Turn::clockwise);
+  // An earlier adjustment's copy, older than the rooms captured since.
+  doc.SaveUndoState();
+  AddRectangularRoom(doc, 20, 0, 24, 4, Turn::clockwise);
+  CRegion* region = Capture({{0, 3}, {0, 0}, {3.9, 0.1}});
+  const Outline walked = VerticesOf(*region);
+  MeasureAt(90.0, 4.0);
+  shell.dialogs.ExpectRoomError(Answer::no);
+
+  view.OnKeyDown('Q', 1, 0);
+
+  ASSERT_EQ(shell.dialogs.roomErrorBoxes.size(), 1u);
+  EXPECT_EQ(doc.m_rooms.GetSize(), 3);  // no next room was started
+  EXPECT_EQ(view.Mode(), kModeAdjustingRoom);
+  EXPECT_EQ(view.m_regions.current, region);
+
+  // Esc and No go back to the room as adjusting found it; the rooms captured since stay.
+  region->m_vertices.GetAt(1)->x = 50.0;
+  prompts.Expect(kAccept, PromptResult::no);
+  EXPECT_TRUE(view.DispatchModeKey(VK_ESCAPE, 1, 0));
+  ASSERT_EQ(doc.m_rooms.GetSize(), 3);
+  ExpectVertices(*doc.m_rooms.GetAt(2)->FirstRegion(), walked);
+  EXPECT_DOUBLE_EQ(doc.m_rooms.GetAt(1)->FirstRegion()->m_vertices.GetAt(0)->x, 20.0);
+}
+
+TEST_F(CloseAndAdjust, NoOnARoomOfTwoRegionsIsRefusedBeforeAdjustingBegins) {
+  AddRectangularRoom(doc, 20, 0, 24, 4, Turn::clockwise);
+  CRegion* region = Capture({{0, 0}, {0, 3}, {4, 3}, {4, 0}, {0.03, 0.04}});
+  AddRegion(*region->m_pOwner, {{1, 1}, {1, 2}, {2, 2}, {1, 1}});
+  shell.dialogs.ExpectRoomError(Answer::no);
+  prompts.Expect(kTwoRegions);
+
+  view.OnEndRoomAtStartOfRoom();
+
+  // Capture goes on with the room as it was.
+  EXPECT_EQ(view.Mode(), kModeAddingRoom);
+  EXPECT_EQ(view.PromptStep(), kStepPlaceWalls);
+  EXPECT_EQ(view.m_regions.current, region);
+  EXPECT_EQ(region->m_vertices.GetSize(), 5);
+  EXPECT_EQ(region->m_nClosed, 0);
+  EXPECT_EQ(doc.m_rooms.GetSize(), 2);
+}
+
+TEST_F(CloseAndAdjust, AnAdjustedCloseLeavesTheExtentsAtTheBoundsOfTheAdjustedWalk) {
+  struct Case {
+    const char* name;
+    Outline walk;
+    int step;
+    bool onAnotherRoom;  // Ctrl+P on the other room's corner (4, 0), else Ctrl+X
+  };
+  const Case cases[] = {
+      {"Ctrl+X", {{0, 0}, {0, 10}, {5, 10}, {5, 0}, {-0.1, 0}}, kStepPlaceWalls, false},
+      {"Ctrl+P from the last vertex", {{4, 3}, {0, 3}, {0, 0}, {4.3, -0.2}}, kStepPlaceWalls, true},
+      {"Ctrl+P from the first vertex", {{4.3, -0.2}, {0, 0}, {0, 3}, {4, 3}}, kStepPlaceWallsBefore, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.ForgetDocumentObjects();
+    doc.DeleteAllContent();
+    CRegion* other = AddRoom(doc, {{4, 0}, {8, 0}, {8, 3}, {4, 3}, {4, 0}});
+    CRegion* region = Capture(c.walk, c.step);
+    shell.dialogs.ExpectRoomError(Answer::yes);
+    prompts.Expect(kAdjust, PromptResult::yes);
+    if (c.onAnotherRoom) {
+      if (c.step == kStepPlaceWalls) prompts.Expect(kMerge, PromptResult::no);
+      view.OnEndRoomAtAnotherRoom();
+      view.m_regions.current = other;
+      other->m_nSelectedItem = 0;
+      view.OnKeyDown(VK_RETURN, 1, 0);
+    } else {
+      view.OnEndRoomAtStartOfRoom();
+    }
+    EXPECT_EQ(view.Mode(), kModeReady);
+    ExpectExtentsAreBounds(*region);
+  }
+}
+
+TEST_F(CloseAndAdjust, ACloseWhoseArithmeticIsNotFiniteIsRefusedAndLeavesTheRoomAsItWas) {
+  struct Case {
+    const char* name;
+    Outline walk;
+    bool onPoint;  // Ctrl+P onto the point, else Ctrl+X
+    CPrecisionPoint target;
+    bool boxShown;  // the misclosure itself is a number: the box is shown, the spread is refused
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a misclosure beyond doubles",
+       {{0, 0}, {1e308, 0}, {1e308, 1e308}, {-1e308, 1e308}},
+       false,
+       {},
+       false,
+       kNotComputable},
+      {"a spread that overflows",
+       {{0, 0}, {1e200, 0}, {1e200, 1e200}, {0, 1e200}, {0.5, 0.5}},
+       false,
+       {},
+       true,
+       kSpreadNotComputable},
+      {"Ctrl+P onto a point beyond doubles", {{0, 0}, {0, 3}, {-1e308, 3}}, true, {1e308, 0, 0}, false, kNotComputable},
+      {"Ctrl+P with a spread that overflows",
+       {{0, 0}, {1e200, 0}, {1e200, 1e200}, {0.5, 0.5}},
+       true,
+       {0, 0, 0},
+       true,
+       kSpreadNotComputable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.ForgetDocumentObjects();
+    doc.DeleteAllContent();
+    shell.dialogs.roomErrorBoxes.clear();
+    CRegion* region = Capture(c.walk);
+    const Outline walked = VerticesOf(*region);
+    if (c.boxShown) {
+      shell.dialogs.ExpectRoomError(Answer::yes);
+      prompts.Expect(kAdjust, PromptResult::yes);
+    }
+    prompts.Expect(c.message);
+
+    if (c.onPoint)
+      EXPECT_FALSE(view.CloseRoomOnVertex(nullptr, c.target, 1));
+    else
+      view.OnEndRoomAtStartOfRoom();
+
+    ASSERT_EQ(shell.dialogs.roomErrorBoxes.size(), c.boxShown ? 1u : 0u);
+    for (const RoomErrorEntry& box : shell.dialogs.roomErrorBoxes) {
+      EXPECT_EQ(box.message.find("inf"), std::string::npos) << box.message;
+      EXPECT_EQ(box.message.find("nan"), std::string::npos) << box.message;
+    }
+    EXPECT_EQ(view.Mode(), kModeAddingRoom);
+    EXPECT_EQ(region->m_nClosed, 0);
+    ExpectVertices(*region, walked, 0.0);
+    EXPECT_TRUE(region->m_referencePoint.IsFinite());
+  }
 }

@@ -4,24 +4,34 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include "AppUnderTest.h"
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
 #include "ViewFixture.h"
+#include "app/SplitterFrame.h"
 #include "model/FileTransformation.h"
 #include "model/Line.h"
 #include "model/Station.h"
+#include "platform/gui/CommandRegistry.h"
 #include "view/KOVView.h"
 #include "view/SelectRoomsDlg.h"
 
 namespace {
 
 constexpr char kAccept[] = "Accept changes to room?";
+constexpr int ID_ROOM_TRANSFORM = 32861;
+constexpr int ID_ROOM_TRANSLATE_MOVEBYARBITRARYAMOUNT = 32834;
 
 // A 400 x 300 view (plan x from -20 to 20, y from -15 to 15) over a drawing with rooms A
 // (0,0)-(4,4) and B (10,0)-(14,4), and a room C (30,0)-(34,4) that is never chosen.
@@ -449,4 +459,60 @@ TEST_F(RoomTransforms, RoomsChosenInThePaneAreMovedAndComeBackOnNo) {
   ExpectVertices(*doc.m_rooms.GetAt(0)->FirstRegion(), {{0, 0}, {0, 4}, {4, 4}, {4, 0}, {0, 0}});
   EXPECT_TRUE(pane->m_rooms.IsEmpty());
   EXPECT_TRUE(view.m_selectedRooms.IsEmpty());
+}
+
+namespace {
+
+// The program itself: the ribbon's commands, its boxes and the keyboard as a surveyor has them.
+class RoomTransformsInProgram : public ::testing::Test, public AppUnderTest {
+ protected:
+  RoomTransformsInProgram() {
+    EXPECT_TRUE(Start());
+    frame = app->MainFrame();
+    view = frame->View();
+  }
+  CSplitterFrame* frame = nullptr;
+  CKOVView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RoomTransformsInProgram, EscEndsTheTransformationAfterTheTranslateBoxWhicheverWayItCloses) {
+  CKOVDoc* doc = view->GetDocument();
+  CRegion* a = AddRectangularRoom(*doc, 0, 0, 4, 4, Turn::clockwise);
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    // The rooms chosen in the pane, from the ribbon's command.
+    ASSERT_TRUE(frame->Commands().Execute(ID_ROOM_TRANSFORM));
+    CSelectRoomsDlg* pane = view->m_panes.selectRooms.data();
+    ASSERT_NE(pane, nullptr);
+    a->m_nState = CSelectRoomsDlg::kMarkedState;
+    pane->accept();
+    QCoreApplication::processEvents();
+
+    // By Arbitrary Amount: the Translate box, answered as typed.
+    QTimer::singleShot(0, [ok] {
+      auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      if (!ok) {
+        box->reject();
+        return;
+      }
+      auto* x = qobject_cast<QLineEdit*>(box->focusWidget());
+      if (x != nullptr) x->setText("2");
+      box->accept();
+    });
+    ASSERT_TRUE(frame->Commands().Execute(ID_ROOM_TRANSLATE_MOVEBYARBITRARYAMOUNT));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->Mode(), kModeTransformRoom);
+
+    // Esc as the keyboard delivers it: to the widget that has the focus.
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_EQ(keyboard, view) << "The keyboard did not come back to the drawing";
+    if (ok) prompts.Expect(kAccept, PromptResult::yes);
+    QTest::keyClick(keyboard, Qt::Key_Escape);
+    EXPECT_EQ(view->Mode(), kModeReady);
+    EXPECT_TRUE(frame->Commands().StateOf(ID_FILE_SAVE).enabled);
+  }
+  ExpectVertices(*a, {{2, 0}, {2, 4}, {6, 4}, {6, 0}, {2, 0}});
 }

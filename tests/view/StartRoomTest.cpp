@@ -431,3 +431,78 @@ TEST_F(StartRoom, ContinueRoomOpensAClosedRoomOnlyWhenAskedAndPicksItsLastVertex
     EXPECT_EQ(region->m_nState, 3);
   }
 }
+
+TEST_F(StartRoom, AbandoningAContinuedRoomTakesAwayOnlyTheWallsAddedSinceItWasContinued) {
+  struct Case {
+    const char* name;
+    int closed;    // the room before it was continued (a closed room is opened first)
+    int endKey;    // VK_RIGHT picks the first vertex to go on before, none the last
+    int lastStep;  // the capture step the walls were added at
+  };
+  const Case cases[] = {
+      {"after the last vertex", 0, 0, kStepPlaceWalls},
+      {"before the first vertex", 0, VK_RIGHT, kStepPlaceWallsBefore},
+      {"a closed room opened to continue it", 1, 0, kStepPlaceWalls},
+  };
+  const Outline captured{{0, 0}, {0, 4}, {4, 4}, {4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc.m_rooms.DeleteAllElements();
+    view.m_regions = {};
+    view.SetMode(kModeReady);
+    CRegion* region = AddRoom(doc, captured);
+    region->m_nClosed = c.closed;
+    CursorAt(2, 2);
+    if (c.closed != 0)
+      prompts.Expect("This region is closed.  It must be opened in order to continue from it.  Do this now?",
+                     PromptResult::yes);
+    view.OnContinueExistingRoom();
+    if (c.endKey != 0) Key(c.endKey);
+    Key(VK_RETURN);
+    ASSERT_EQ(view.PromptStep(), c.lastStep);
+    for (int wall = 0; wall < 2; ++wall) {
+      shell.entryText = "2";
+      Key(VK_RETURN);
+    }
+    ASSERT_EQ(region->m_vertices.GetSize(), 6);
+
+    prompts.Expect("Abandon room?", PromptResult::yes);
+    Key(VK_ESCAPE);
+
+    EXPECT_EQ(view.Mode(), kModeReady);
+    ASSERT_EQ(doc.m_rooms.GetSize(), 1);
+    ASSERT_EQ(doc.m_rooms.GetAt(0)->FirstRegion(), region);
+    ExpectVertices(*region, captured);
+    EXPECT_EQ(region->m_walls.GetSize(), 4);
+    EXPECT_EQ(region->m_nClosed, c.closed);
+  }
+
+  // A room started anew is abandoned whole.
+  shell.settings.m_NoRoomDialog = 1;
+  view.StartRoom(10, 10, 0, 0);
+  ASSERT_EQ(doc.m_rooms.GetSize(), 2);
+  shell.entryText = "2";
+  Key(VK_RETURN);
+  prompts.Expect("Abandon room?", PromptResult::yes);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(doc.m_rooms.GetSize(), 1);
+}
+
+TEST_F(StartRoom, CtrlXStartsTheRoomWhereThePathEndsWhereverTheMouseIs) {
+  AddRoom(doc, {{0, 0}, {4, 0}, {4, 2}, {0, 2}, {0, 0}}, "AUTO");
+  auto room = std::make_unique<CRoom>(&doc);
+  room->m_strFloor = "AUTO";
+  for (const auto& [x, y] : Outline{{2, 2}, {2, 5}, {7, 5}}) room->m_path.Add(x, y);
+  CRoom* pathRoom = room.get();
+  doc.m_rooms.Add(std::move(room));
+  view.SetMode(kModeAddingPath);
+  view.SetPrompt(kStepPlacePath);
+  shell.settings.m_NoRoomDialog = 1;
+  CursorAt(-12, 9);
+
+  view.OnEndRoomAtStartOfRoom();
+
+  ASSERT_EQ(pathRoom->m_regions.GetSize(), 1);
+  EXPECT_EQ(view.m_regions.current, pathRoom->FirstRegion());
+  ExpectCapturingAt(view, doc, 7.0, 5.0);
+}

@@ -152,3 +152,18 @@ TEST_F(ViewMouse, TheSelectRoomsPaneMarksOrUnmarksTheRoomClicked) {
   EXPECT_EQ(room->m_nState, 0);
   pane->hide();
 }
+
+TEST_F(ViewMouse, ADragPanMovesTheViewWithoutChangingTheDrawing) {
+  AddRoom(doc, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
+  doc.SetModifiedFlag(false);
+  // Held, dragged and let go by the left button, then by the middle one.
+  QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, At(1, 1));
+  QTest::mouseMove(&view, At(3, 2));
+  QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, At(3, 2));
+  EXPECT_NE(doc.m_pPanPoint->x, 0.0);
+  QTest::mousePress(&view, Qt::MiddleButton, Qt::NoModifier, At(3, 2));
+  QTest::mouseMove(&view, At(5, 5));
+  QTest::mouseRelease(&view, Qt::MiddleButton, Qt::NoModifier, At(5, 5));
+  EXPECT_EQ(view.m_paint.compositeOffset, (ScreenPoint{}));
+  EXPECT_FALSE(doc.IsModified());
+}

@@ -310,6 +310,17 @@ TEST_F(WallCapture, FilletsReplaceTheShortWall) {
   Post('F');
 }
 
+TEST_F(WallCapture, AConcealedReturnFilletKeepsTheExtentsAtTheBoundsOfTheWalk) {
+  // The return between a diagonal wall and the last one: 'E' moves a corner out along the
+  // diagonal, beyond where the walk reached before.
+  CRegion* region = StartRoomAtOrigin();
+  for (auto [x, y] : std::vector<std::pair<double, double>>{{1, 1}, {3, 0}, {4, 0}}) region->AddVertex(x, y);
+  const auto before = Vertices(*region);
+  Post('E');
+  ASSERT_NE(Vertices(*region), before);
+  ExpectExtentsAreBounds(*region);
+}
+
 TEST_F(WallCapture, StationKeysWithoutAStationSaySo) {
   StartRoomAtOrigin();
   prompts.Expect("You must have at least one station to perform that operation");
@@ -436,4 +447,84 @@ TEST_F(WallCapture, AReadingNamingNoLibrarySymbolChangesNothing) {
   ExpectVertices(*region, {{0, 0}, {0, 3}});
   EXPECT_TRUE(region->m_placedSymbols.IsEmpty());
   EXPECT_EQ(doc.m_distoBuffer.m_nCursor, 2);
+}
+
+TEST_F(WallCapture, ReadingsOnAWalkthroughPathNeverPlaceSymbols) {
+  // A door whose code the meter sends: in a room it would take the next reading as its length
+  // and put that length in as a wall of the room.
+  auto door = std::make_unique<CSymbol>();
+  door->m_strName = "DOOR";
+  door->m_strFieldCode = "010100";
+  door->m_bLengthAsWall = 1;
+  door->m_dNativeLength = 1.0;
+  doc.m_symbols.Add(std::move(door));
+  view.m_symbolLookUps.AddLookUp("D", "DOOR");
+
+  // The path is measured from a room already captured; its own room holds only the path.
+  CRegion* measuredFrom = AddRoom(doc, {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
+  const auto before = Vertices(*measuredFrom);
+  auto pathRoom = std::make_unique<CRoom>(&doc);
+  pathRoom->m_path.Add(0, 0);
+  CRoom* path = pathRoom.get();
+  doc.m_rooms.Add(std::move(pathRoom));
+  view.m_regions.current = measuredFrom;
+  view.m_capture.capturePoint = std::make_unique<CPrecisionPoint>(0, 0, 0);
+  view.m_capture.bearing = 90;
+  view.StoreModeDirectly(kModeAddingPath);
+  view.StorePromptDirectly(kStepPlacePath);
+
+  doc.m_distoBuffer.AddReading(3.0, "");
+  doc.m_distoBuffer.AddReading(0.5, "D");
+  doc.m_distoBuffer.AddReading(0.9, "");
+  for (int i = 0; i < 3; ++i) Post('R');
+
+  // Every reading is a step of the path, the door's code included.
+  ASSERT_EQ(path->m_path.GetSize(), 4);
+  EXPECT_NEAR(path->m_path.GetAt(3)->x, 4.4, 1e-9);
+  EXPECT_EQ(doc.m_distoBuffer.m_nCursor, 3);
+  EXPECT_EQ(Vertices(*measuredFrom), before);
+  EXPECT_TRUE(measuredFrom->m_placedSymbols.IsEmpty());
+}
+
+TEST_F(WallCapture, TypedLengthsNoBuildingReachesAreRefusedOnEveryRoad) {
+  const std::string tooLong = "You cannot enter a length of more than 10000 m";
+  CRegion* region = StartRoomAtOrigin();
+  view.m_capture.bearing = 90;
+  doc.SetModifiedFlag(false);
+  // The length box (a digit key), the left pane's entry (Enter) and the calculator.
+  shell.dialogs.ExpectLength(1e308).ExpectLength(10000.001);
+  prompts.Expect(tooLong).Expect(tooLong);
+  Post('1');
+  Post('1');
+  for (const char* entry : {"1e308", "20000"}) {
+    shell.entryText = entry;
+    prompts.Expect(tooLong);
+    Post(VK_RETURN);
+  }
+  prompts.Expect(tooLong);
+  view.UseCalculatorValue(1e300);
+  EXPECT_EQ(region->m_vertices.GetSize(), 1);
+  EXPECT_FALSE(doc.IsModified());
+
+  // The calculated angle's next wall becomes a wall too.
+  shell.dialogs.ExpectLength(9999.0);
+  Post('1');
+  prompts.Expect("Is the angle an \"internal\" angle?", PromptResult::yes).Expect(tooLong);
+  shell.dialogs.ExpectLength(9999.0).ExpectLength(1e308);
+  Post('C');
+  // The longest length a building has is still taken.
+  ExpectVertices(*region, {{0, 0}, {9999, 0}});
+}
+
+TEST_F(WallCapture, ABearingTypedTooLargeToBeAnAngleLeavesTheBearing) {
+  CRegion* region = StartRoomAtOrigin();
+  view.m_capture.bearing = 90;
+  view.m_capture.baseBearing = 0;
+  // What the bearing box applies while it is typed; Cancel would keep it.
+  view.SetViewBearing(1e307);
+  EXPECT_DOUBLE_EQ(view.m_capture.bearing, 90);
+  EXPECT_DOUBLE_EQ(view.m_capture.baseBearing, 0);
+  shell.dialogs.ExpectLength(2);
+  Post('2');
+  ExpectVertices(*region, {{0, 0}, {2, 0}});
 }
