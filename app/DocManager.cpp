@@ -70,7 +70,8 @@ bool CDocManagerEx::DoPromptFileName(std::string& fileName, const std::string& t
         settings.GetString(kOperational, "BuildingName", ""), settings.GetString(kOperational, "FloorName", ""),
         settings.GetString(kOperational, "UserField", ""));
     if (dialog.exec() == QDialog::Accepted) {
-      request.fileName = ToProgram(dialog.m_strFileName);
+      // The name typed from the job's fields names a file: the file system's bytes.
+      request.fileName = ToPath(dialog.m_strFileName);
       settings.WriteString(kOperational, "JobNumber", dialog.m_strJobNumber);
       settings.WriteString(kOperational, "SiteName", dialog.m_strSiteName);
       settings.WriteString(kOperational, "BuildingName", dialog.m_strBuildingName);

@@ -156,7 +156,7 @@ void CFileSettingsDlg::OnBrowseLayerFile() {
   request.defaultExtension = "cat";
   request.filters = "Category Files (*.cat)|*.cat|All Files (*.*)|*.*||";
   if (ChooseFile(request)) {
-    m_strLayerFile = FromProgram(request.fileName);
+    m_strLayerFile = FromPath(request.fileName);
     if (m_pApp != nullptr) m_pApp->m_LayerFileName = m_strLayerFile;
     // Only the browsed field changes: what is typed in the others stays.
     m_pLayerFile->setText(m_strLayerFile);
@@ -171,7 +171,7 @@ void CFileSettingsDlg::OnBrowseTemplateFile() {
   request.defaultExtension = "kov";
   request.filters = "KOV Files (*.kov)|*.kov|All Files (*.*)|*.*||";
   if (ChooseFile(request)) {
-    m_strTemplateFile = FromProgram(request.fileName);
+    m_strTemplateFile = FromPath(request.fileName);
     m_pTemplateFile->setText(m_strTemplateFile);
   }
   MarkDocumentModified();

@@ -333,14 +333,14 @@ void CSplitterFrame::UpdateSymbolGallery() {
 
 void CSplitterFrame::UpdateTitle() {
   const std::string& path = m_pDoc->GetPathName();
-  const QString name = path.empty() ? QString("Untitled") : QFileInfo(FromProgram(path)).completeBaseName();
+  const QString name = path.empty() ? QString("Untitled") : QFileInfo(FromPath(path)).completeBaseName();
   setWindowTitle(name + " - KOV");
 }
 
 bool CSplitterFrame::SaveModified() {
   if (!m_pDoc->IsModified()) return true;
   const std::string& path = m_pDoc->GetPathName();
-  const std::string name = path.empty() ? "Untitled" : ToProgram(QFileInfo(FromProgram(path)).fileName());
+  const std::string name = path.empty() ? "Untitled" : ToProgram(QFileInfo(FromPath(path)).fileName());
   switch (ShowMessage("Save changes to " + name + "?", PromptButtons::yesNoCancel, PromptResult::yes,
                       PromptIcon::question)) {
     case PromptResult::yes:
@@ -370,12 +370,12 @@ bool CSplitterFrame::FileOpen() {
   CDocManagerEx manager(m_pApp);
   if (!manager.DoPromptFileName(name, "Open", CDocManagerEx::kHideReadOnly | CDocManagerEx::kFileMustExist, true))
     return false;
-  return OpenDocumentFile(FromProgram(name));
+  return OpenDocumentFile(FromPath(name));
 }
 
 bool CSplitterFrame::OpenDocumentFile(const QString& path) {
   const QString absolute = QFileInfo(path).absoluteFilePath();
-  if (!m_pDoc->OnOpenDocument(ToProgram(absolute))) {
+  if (!m_pDoc->OnOpenDocument(ToPath(absolute))) {
     if (m_pView != nullptr) m_pView->SetDrawingAllowed(true);
     return false;
   }
@@ -396,9 +396,9 @@ bool CSplitterFrame::FileSaveAs() {
   std::string name = path.empty() ? "Untitled.kov" : path;
   CDocManagerEx manager(m_pApp);
   if (!manager.DoPromptFileName(name, "Save As", CDocManagerEx::kSaveFlags, false)) return false;
-  QString chosen = FromProgram(name);
+  QString chosen = FromPath(name);
   if (QFileInfo(chosen).suffix().isEmpty()) chosen += ".kov";
-  if (!m_pDoc->OnSaveDocument(ToProgram(QFileInfo(chosen).absoluteFilePath()))) return false;
+  if (!m_pDoc->OnSaveDocument(ToPath(QFileInfo(chosen).absoluteFilePath()))) return false;
   Settings::Instance().AddRecentFile(QFileInfo(chosen).absoluteFilePath(), kRecentFileCount);
   RefreshRecentFiles();
   UpdateTitle();

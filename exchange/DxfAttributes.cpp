@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "exchange/DxfBlockNames.h"
 #include "exchange/DxfPieces.h"
 #include "library/RoomAttributeValues.h"
 #include "model/KOVDoc.h"
@@ -41,10 +42,10 @@ void WriteRoomOutline(DxfWriter& out, const CRoom& room) {
   out.Group(0, "SEQEND");
 }
 
-void WriteAttributeBlock(DxfWriter& out, const CKOVDoc& doc, const CRoom& room, int roomIndex, bool withOutline) {
+void WriteAttributeBlock(DxfWriter& out, const std::string& name, const CRoom& room, bool withOutline) {
   out.Group(0, "BLOCK");
   out.Group(8, "0");
-  out.Group(2, DxfAttributeBlockName(doc, roomIndex));
+  out.Group(2, name);
   out.Group(70, "2");
   out.Group(10, "0.000000");
   out.Group(20, "0.000000");
@@ -81,12 +82,12 @@ void WriteAttributeBlocks(DxfWriter& out, const CKOVDoc& doc, const DxfExportSet
     // With a single block every insert names it: it is defined by the first room that has
     // tables, whatever rooms without tables come before.
     if (!DxfAttributeRoomEligible(room) || !HasTables(room)) continue;
-    WriteAttributeBlock(out, doc, room, i, withOutline);
+    WriteAttributeBlock(out, BlockNamesOf(out, doc, settings).Attributes(i), room, withOutline);
     if (single) return;
   }
 }
 
-void WriteAttributeInsert(DxfWriter& out, const CKOVDoc& doc, const DxfExportSettings&, const CRoom& room,
+void WriteAttributeInsert(DxfWriter& out, const CKOVDoc& doc, const DxfExportSettings& settings, const CRoom& room,
                           int roomIndex) {
   if (!DxfAttributeRoomEligible(room) || !HasTables(room)) return;
   const CPrecisionPoint& label = room.m_labelPoint;
@@ -96,7 +97,7 @@ void WriteAttributeInsert(DxfWriter& out, const CKOVDoc& doc, const DxfExportSet
   out.Value("EXTRA_DATA");
   if (HasFields(room)) out.Group(66, "1");
   out.Line("   2");
-  out.Value(DxfAttributeBlockName(doc, roomIndex));
+  out.Value(BlockNamesOf(out, doc, settings).Attributes(roomIndex));
   out.Group(10, label.x);
   out.Group(20, label.y);
   out.Group(30, "0.000000");

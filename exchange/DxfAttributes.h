@@ -8,9 +8,10 @@
 class CKOVDoc;
 class CRoom;
 
-// The attribute block of the room at this position of the room list: the prefix alone when one
-// block serves every room, otherwise the prefix followed by the room's number (numbering start
-// plus position) padded with zeros to the digit count.
+// The name the drawing gives the attribute block of the room at this position of the room list:
+// the prefix alone when one block serves every room, otherwise the prefix followed by the room's
+// number (numbering start plus position) padded with zeros to the digit count. The file names
+// the block by it unless it is empty or taken (DxfBlockNames).
 std::string DxfAttributeBlockName(const CKOVDoc& doc, int roomIndex);
 
 // Whether a room takes part in the attribute blocks and inserts: not an external reference, with

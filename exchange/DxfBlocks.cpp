@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "exchange/DxfBlockNames.h"
 #include "exchange/DxfPieces.h"
 #include "exchange/DxfTables.h"
 #include "model/KOVDoc.h"
@@ -46,8 +47,8 @@ void WriteMarkerBlock(DxfWriter& out, const char* layer, const char* name, const
 }
 
 // Symbol drawings keep their y axis the other way from the plan's: every y is negated.
-void WriteSymbolBlock(DxfWriter& out, const CKOVDoc& doc, const CSymbol& symbol) {
-  BlockHeader(out, "0", DxfUpper(symbol.m_strName));
+void WriteSymbolBlock(DxfWriter& out, const CKOVDoc& doc, const std::string& name, const CSymbol& symbol) {
+  BlockHeader(out, "0", name);
   const CPrecisionPoint& base = symbol.m_referencePoint;
   out.Group(10, base.x);
   out.Group(20, -base.y);
@@ -107,8 +108,9 @@ std::string DxfSymbolLayerName(const CCategoryArray& layers, const CSymbol& symb
   return "0";
 }
 
-void WriteSymbolBlocks(DxfWriter& out, const CKOVDoc& doc, const DxfExportSettings&) {
+void WriteSymbolBlocks(DxfWriter& out, const CKOVDoc& doc, const DxfExportSettings& settings) {
   WriteMarkerBlock(out, "FLOOR_LEVELS", "FLOOR_MARKER", kFloorMarker);
   WriteMarkerBlock(out, "STATIONS", "STATION", kStationMarker);
-  for (const CSymbol* symbol : doc.m_symbols) WriteSymbolBlock(out, doc, *symbol);
+  const DxfBlockNames& names = BlockNamesOf(out, doc, settings);
+  for (const CSymbol* symbol : doc.m_symbols) WriteSymbolBlock(out, doc, names.Symbol(*symbol), *symbol);
 }

@@ -7,6 +7,7 @@
 #include "model/KOVDoc.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Prompt.h"
 
 namespace {
@@ -50,7 +51,7 @@ bool BuildDxf(DxfWriter& out, const CKOVDoc& doc, const DxfExportSettings& setti
 }  // namespace
 
 std::string DxfExportErrorMessage(const std::string& path) {
-  return "Error Exporting File:\n\n\"" + path + "\"";
+  return "Error Exporting File:\n\n\"" + ProgramTextFromPath(path) + "\"";
 }
 
 std::string DxfText(const CKOVDoc& doc, const DxfExportSettings& settings) {

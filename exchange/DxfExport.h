@@ -17,5 +17,5 @@ std::string DxfText(const CKOVDoc& doc, const DxfExportSettings& settings);
 // ("Error Exporting File:" with the path, or the reason a piece stopped the export).
 bool WriteDxf(const CKOVDoc& doc, const DxfExportSettings& settings, const std::string& path);
 
-// The message a failed export shows.
+// The message a failed export shows (the program's text; the path is the file system's).
 std::string DxfExportErrorMessage(const std::string& path);

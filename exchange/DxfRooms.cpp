@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "exchange/DxfBlockNames.h"
 #include "exchange/DxfPieces.h"
 #include "exchange/DxfTables.h"
 #include "model/Geometry.h"
@@ -281,7 +282,7 @@ bool WriteDxfRoom(DxfWriter& out, const CKOVDoc& doc, const DxfExportSettings& s
   if (settings.roomAsBlock) {
     out.Group(0, "BLOCK");
     out.Group(8, "0");
-    out.Group(2, DxfRoomBlockName(settings, index));
+    out.Group(2, BlockNamesOf(out, doc, settings).Room(index));
     out.Group(70, "64");
     out.Group(10, base->x);
     out.Group(20, base->y);
@@ -327,7 +328,7 @@ void WriteDxfRoomInserts(DxfWriter& out, const CKOVDoc& doc, const DxfExportSett
     if (room.m_strFloor == kXrefFloor || first == nullptr || IsBeamOutline(*first)) continue;
     const CPrecisionPoint* base = RoomBase(room);
     if (settings.roomAsBlock && base != nullptr) {
-      const std::string name = DxfRoomBlockName(settings, i);
+      const std::string& name = BlockNamesOf(out, doc, settings).Room(i);
       out.Line("   0");
       out.Value("INSERT");
       out.Line("   8");

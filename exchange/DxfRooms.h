@@ -21,7 +21,8 @@ bool WriteDxfRooms(DxfWriter& out, const CKOVDoc& doc, const DxfExportSettings& 
 // One room; index is its position in the document's room list (its block is named by it).
 bool WriteDxfRoom(DxfWriter& out, const CKOVDoc& doc, const DxfExportSettings& settings, const CRoom& room, int index);
 
-// A room's block name: the room block name followed by the room's index.
+// The name the settings give a room's block: the room block name followed by the room's index.
+// The file names the block by it unless another block has it already (DxfBlockNames).
 std::string DxfRoomBlockName(const DxfExportSettings& settings, int index);
 
 // The steps of one region's pass, in the order the pass writes them.

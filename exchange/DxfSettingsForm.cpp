@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/KOVDoc.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -33,7 +34,9 @@ std::string ProposeRoomBlockName(const std::string& storedName, const std::strin
   if (documentPath.empty()) return "A";
   // Drawings named on either system: the file name follows the last separator of either kind.
   const std::size_t slash = documentPath.find_last_of("/\\");
-  const std::string fileName = slash == std::string::npos ? documentPath : documentPath.substr(slash + 1);
+  // The file system's name becomes the drawing's text before it is cut to characters.
+  const std::string fileName =
+      ProgramTextFromPath(slash == std::string::npos ? documentPath : documentPath.substr(slash + 1));
   const std::size_t dot = fileName.find('.');
   if (dot == std::string::npos) return {};
   return fileName.substr(0, std::min<std::size_t>(dot, kRoomBlockNameMaxChars));

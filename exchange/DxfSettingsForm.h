@@ -41,7 +41,8 @@ inline constexpr int kRoomBlockNameMaxChars = 12;
 
 // The name the box opens with: the stored name when there is one; else, for a saved drawing,
 // its file name cut before the first '.' and then to 12 characters (empty when the file name has
-// no '.'); "A" for a drawing never saved.
+// no '.'); "A" for a drawing never saved. The path is the file system's, the name the drawing's
+// 8-bit text.
 std::string ProposeRoomBlockName(const std::string& storedName, const std::string& documentPath);
 // The writer's copy of the confirmed name: every blank becomes '_'.
 std::string RoomBlockNameForWriter(std::string name);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "exchange/DxfBlockNames.h"
 #include "exchange/DxfBlocks.h"
 #include "exchange/DxfPieces.h"
 #include "model/Geometry.h"
@@ -10,6 +11,7 @@
 #include "model/Region.h"
 #include "model/Services.h"
 #include "model/Symbol.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 
@@ -70,8 +72,9 @@ void WritePhotoLink(DxfWriter& out, const std::string& link) {
 }
 
 // False when the export must stop.
-bool WriteInsert(DxfWriter& out, const CKOVDoc& doc, const CRegion& region, const CPlacedSymbol& placed,
-                 int useSymbolSettings) {
+bool WriteInsert(DxfWriter& out, const CKOVDoc& doc, const DxfExportSettings& settings, const CRegion& region,
+                 const CPlacedSymbol& placed) {
+  const int useSymbolSettings = settings.useSymbolDxfSettings;
   const CSymbol* symbol = FindLibrarySymbol(doc, placed.m_strName);
   if (symbol == nullptr) return true;
 
@@ -92,7 +95,7 @@ bool WriteInsert(DxfWriter& out, const CKOVDoc& doc, const CRegion& region, cons
       camera != nullptr ? -camera->m_dViewAngle * 180.0 / kPiLiteral : -at.offsetAngle * 180.0 / kPiLiteral;
   out.Group(0, "INSERT");
   out.Group(8, layer);
-  out.Group(2, DxfUpper(symbol->m_strName));
+  out.Group(2, BlockNamesOf(out, doc, settings).Symbol(*symbol));
   out.Group(10, at.x);
   out.Group(20, at.y);
   out.Group(30, "0");
@@ -148,7 +151,8 @@ std::string DxfImagesFolderName(const CKOVDoc& doc) {
     folder = photos->GetTempPhotoFolder(false);
   }
   const std::size_t slash = folder.find_last_of("\\/");
-  return slash == std::string::npos ? folder : folder.substr(slash + 1);
+  // A folder of the file system; the link in the file is the drawing's text.
+  return ProgramTextFromPath(slash == std::string::npos ? folder : folder.substr(slash + 1));
 }
 
 std::string DxfPhotoLink(const std::string& folderName, int regionId, const std::string& label) {
@@ -157,8 +161,8 @@ std::string DxfPhotoLink(const std::string& folderName, int regionId, const std:
 
 bool WritePlacedSymbols(DxfWriter& out, const CKOVDoc& doc, const DxfExportSettings& settings, const CRegion& region) {
   for (const CPlacedSymbol* placed : region.m_placedSymbols)
-    if (!WriteInsert(out, doc, region, *placed, settings.useSymbolDxfSettings)) return false;
+    if (!WriteInsert(out, doc, settings, region, *placed)) return false;
   for (const CPlacedSymbol* camera : region.m_cameras)
-    if (!WriteInsert(out, doc, region, *camera, settings.useSymbolDxfSettings)) return false;
+    if (!WriteInsert(out, doc, settings, region, *camera)) return false;
   return true;
 }

@@ -3,6 +3,7 @@
 // per line, CR LF line ends, numbers with '.' whatever the locale, and the five small entity
 // writers every other part of the DXF file is built from.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@
 // Appends one line to out: the text without its last character (by convention the "\n" every
 // caller ends it with), then CR LF. The line is as long as the text; nothing is cut.
 void WriteFileLine(std::string& out, std::string_view text);
+
+class DxfBlockNames;
 
 // A value as "%f": fixed point, six decimals, '.' as the decimal point.
 std::string DxfNumber(double value);
@@ -61,6 +64,11 @@ class DxfWriter : public DxfTextOutput {
   const std::string& Text() const { return m_out; }
   std::string Take() { return std::move(m_out); }
 
+  // The block names of the file written (DxfBlockNames.h); null until they are first asked for.
+  const std::shared_ptr<const DxfBlockNames>& BlockNames() const { return m_blockNames; }
+  void SetBlockNames(std::shared_ptr<const DxfBlockNames> names) { m_blockNames = std::move(names); }
+
  private:
   std::string m_out;
+  std::shared_ptr<const DxfBlockNames> m_blockNames;
 };

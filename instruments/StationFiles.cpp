@@ -2,6 +2,7 @@
 
 #include "model/KOVDoc.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Prompt.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr char kFilters[] = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr std::size_t kMaxStationFileBytes = std::size_t{64} << 20;
 
 void ReportFileError(const std::string& path) {
-  ShowMessage("Error Creating Stations File:\n\n\"" + path + "\"");
+  ShowMessage("Error Creating Stations File:\n\n\"" + ProgramTextFromPath(path) + "\"");
 }
 
 }  // namespace

@@ -31,8 +31,6 @@ constexpr TagEntry kTags[] = {
     {"KOVVersion5.42", FileVersion::v542},
 };
 
-constexpr const char* kSnapshotFormat = "docstate";
-
 ViewHost* Host() {
   return GetViewHost();
 }
@@ -42,9 +40,9 @@ bool HasCounters(FileVersion v) {
   return v == FileVersion::v520 || v >= FileVersion::v540;
 }
 
-// The snapshot on the clipboard belongs to one drawing of this process: the drawing it was
-// taken in and the bytes taken. A snapshot of another drawing, of another process or of
-// another program's making is never restored.
+// The undo snapshot: the drawing it was taken in and the bytes taken. It lives in the program,
+// never on the desktop's clipboard, so that nothing the user copies (here, in another program
+// or in a second KOV) can replace it; a snapshot of another drawing is never restored.
 struct SnapshotOwner {
   std::uint64_t drawing = 0;
   std::string bytes;
@@ -104,7 +102,8 @@ void LoadFromBytes(std::string_view bytes, CKOVDoc& doc, Persistent& object) {
 }
 
 std::string DescribeLoadFailure(const std::string& path, const std::exception& e) {
-  return "\"" + path + "\" cannot be opened: it is damaged or it is not a KOV drawing.\n\n(" + e.what() + ")";
+  return "\"" + ProgramTextFromPath(path) + "\" cannot be opened: it is damaged or it is not a KOV drawing.\n\n(" +
+         e.what() + ")";
 }
 
 }  // namespace
@@ -119,7 +118,7 @@ bool ParseVersionTag(std::string_view tag, FileVersion& version) {
   return false;
 }
 
-CKOVDoc::CKOVDoc() = default;
+CKOVDoc::CKOVDoc() : m_nDrawing(g_nextDrawing++) {}
 
 CKOVDoc::~CKOVDoc() {
   ClearRooms();
@@ -509,8 +508,8 @@ bool CKOVDoc::OnOpenDocument(const std::string& path) {
   try {
     bytes = ReadWholeFile(path);
   } catch (const FileException& e) {
-    ShowMessage("\"" + path + "\" cannot be opened.\n\n(" + e.what() + ")", PromptButtons::ok, PromptResult::ok,
-                PromptIcon::error);
+    ShowMessage("\"" + ProgramTextFromPath(path) + "\" cannot be opened.\n\n(" + ProgramTextFromPath(e.what()) + ")",
+                PromptButtons::ok, PromptResult::ok, PromptIcon::error);
     if (ViewHost* host = Host()) host->SetDrawingAllowed(true);
     return false;
   }
@@ -593,7 +592,8 @@ bool CKOVDoc::OnSaveDocument(const std::string& path) {
   } catch (const FileException& e) {
     m_nWorkingTime = workingTime;
     m_nWorkingStart = workingStart;
-    ShowMessage("The drawing was not saved to \"" + path + "\"; the file there is unchanged.\n\n(" + e.what() + ")",
+    ShowMessage("The drawing was not saved to \"" + ProgramTextFromPath(path) +
+                    "\"; the file there is unchanged.\n\n(" + ProgramTextFromPath(e.what()) + ")",
                 PromptButtons::ok, PromptResult::ok, PromptIcon::error);
     return false;
   }
@@ -622,7 +622,7 @@ bool CKOVDoc::ReadReferencedFile() {
     m_strReferencePath = path;
     m_bReferenceLoaded = 1;
   } catch (const std::exception&) {
-    ShowMessage(FormatC("Error Opening Symbol \"%s\"", path.c_str()));
+    ShowMessage(FormatC("Error Opening Symbol \"%s\"", ProgramTextFromPath(path).c_str()));
     if (ViewHost* host = Host()) host->InvalidateAll();
     return false;
   }
@@ -823,7 +823,6 @@ void CKOVDoc::SaveUndoState() {
     ShowMessage(std::string("Undo is not available for this change.\n\n") + e.what());
     return;
   }
-  GetClipboard().SetData(kSnapshotFormat, bytes);
   g_snapshot.drawing = m_nDrawing;
   g_snapshot.bytes = std::move(bytes);
   if (r.set) {
@@ -836,11 +835,13 @@ void CKOVDoc::SaveUndoState() {
   }
 }
 
+bool CKOVDoc::HasUndoSnapshot() const {
+  return g_snapshot.drawing == m_nDrawing && !g_snapshot.bytes.empty();
+}
+
 void CKOVDoc::RestoreUndoState() {
   const RememberedRegion r = RememberCurrentRegion();
-  std::optional<std::string> bytes = GetClipboard().GetData(kSnapshotFormat);
-  const bool ours = bytes && g_snapshot.drawing == m_nDrawing && *bytes == g_snapshot.bytes;
-  if (ours) RestoreSnapshotBytes(*bytes);
+  if (HasUndoSnapshot()) RestoreSnapshotBytes(g_snapshot.bytes);
   if (ViewHost* host = Host()) host->SetDrawingAllowed(true);
   if (!r.set) return;
   CRegion* region = FindFirstRegionById(*this, r.id);
@@ -944,13 +945,14 @@ void CKOVDoc::LoadSymbols(int load) {
 
 void CKOVDoc::LoadSymbolFile(const std::string& path) {
   auto symbol = std::make_unique<CSymbol>();
-  std::string name = std::filesystem::path(path).stem().string();
+  // The file's name is the file system's; the symbol's name is the drawing's text.
+  std::string name = ProgramTextFromPath(std::filesystem::path(path).stem().string());
   for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   symbol->m_strName = name;
   try {
     ReadSymbolFileBytes(ReadWholeFile(path, std::size_t{64} << 20), *symbol);
   } catch (const std::exception&) {
-    ShowMessage(FormatC("Error Opening Symbol \"%s\"", path.c_str()));
+    ShowMessage(FormatC("Error Opening Symbol \"%s\"", ProgramTextFromPath(path).c_str()));
     return;
   }
   m_symbols.Add(std::move(symbol));
@@ -960,7 +962,8 @@ bool CKOVDoc::SaveLayerFile(const std::string& path) {
   try {
     WriteFileAtomically(path, LayerFileBytes(m_layers));
   } catch (const FileException& e) {
-    ShowMessage("The layer file \"" + path + "\" was not written.\n\n(" + e.what() + ")");
+    ShowMessage("The layer file \"" + ProgramTextFromPath(path) + "\" was not written.\n\n(" +
+                ProgramTextFromPath(e.what()) + ")");
     return false;
   }
   return true;

@@ -106,8 +106,12 @@ class CKOVDoc : public Persistent {
   void AddXrefRoom(std::unique_ptr<CRoom> room, const CRoom& source, const CCategoryArray& sourceLayers);
 
   // --- Undo snapshot and automatic backup ------------------------------------------------
+  // The undo snapshot is kept in the program, not on the desktop's clipboard: nothing copied
+  // there, in this or another program, replaces it.
   void SaveUndoState();
   void RestoreUndoState();
+  // Whether a snapshot of this drawing is kept.
+  bool HasUndoSnapshot() const;
   // Reads a snapshot's stream over the drawing: the drawing is replaced only by a stream read
   // whole (false otherwise, the drawing as it was). The undo restore calls it with the
   // snapshot it took itself.

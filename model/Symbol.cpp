@@ -13,6 +13,7 @@
 #include "model/Services.h"
 #include "platform/core/Archive.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Paths.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 
@@ -598,7 +599,8 @@ bool SaveSymbolFile(const std::string& folder, CSymbol& symbol) {
   }
   std::string path = folder;
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-  path += name + ".SML";
+  // The symbol's name is the drawing's text; the file is named in the file system's own.
+  path += PathFromProgramText(name) + ".SML";
   try {
     WriteFileAtomically(path, SymbolFileBytes(symbol));
   } catch (const FileException&) {

@@ -205,7 +205,7 @@ void CKOVView::ResetView() {
     m_regions.previous = m_regions.current;
   }
   if (m_pDoc->GetPathName().empty() && AppSettings().m_UseTemplate == 1) {
-    const std::string templatePath = ToProgram(AppSettings().m_TemplatePath);
+    const std::string templatePath = ToPath(AppSettings().m_TemplatePath);
     if (FileExists(templatePath)) {
       bool loaded = false;
       try {

@@ -21,9 +21,11 @@ CDxfBeamSettingsDlg::CDxfBeamSettingsDlg(QWidget* parent) : QDialog(parent) {
   SetControlId(m_pExportHeights, kExportHeightsCheck);
   auto* group = new QGroupBox("Settings", this);
   SetControlId(group, kSettingsGroup);
-  auto label = [group](const char* text, int id) {
+  // Each label's mnemonic takes the user to the field beside it.
+  auto label = [group](const char* text, int id, QWidget* field) {
     auto* l = new QLabel(text, group);
     SetControlId(l, id);
+    l->setBuddy(field);
     return l;
   };
   auto edit = [group](int id) {
@@ -39,13 +41,13 @@ CDxfBeamSettingsDlg::CDxfBeamSettingsDlg(QWidget* parent) : QDialog(parent) {
   SetControlId(m_pReduce, kReduceCheck);
 
   auto* grid = new QGridLayout(group);
-  grid->addWidget(label("&Prefix", kPrefixLabel), 0, 0);
+  grid->addWidget(label("&Prefix", kPrefixLabel, m_pPrefix), 0, 0);
   grid->addWidget(m_pPrefix, 0, 1);
-  grid->addWidget(label("&Suffix", kSuffixLabel), 1, 0);
+  grid->addWidget(label("&Suffix", kSuffixLabel, m_pSuffix), 1, 0);
   grid->addWidget(m_pSuffix, 1, 1);
-  grid->addWidget(label("Text &Height", kTextHeightLabel), 2, 0);
+  grid->addWidget(label("Text &Height", kTextHeightLabel, m_pTextHeight), 2, 0);
   grid->addWidget(m_pTextHeight, 2, 1);
-  grid->addWidget(label("P&recision", kPrecisionLabel), 3, 0);
+  grid->addWidget(label("P&recision", kPrecisionLabel, m_pPrecision), 3, 0);
   grid->addWidget(m_pPrecision, 3, 1);
   grid->addWidget(m_pReduce, 4, 0, 1, 2);
   auto* layout = new QVBoxLayout(this);

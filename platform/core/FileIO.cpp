@@ -17,6 +17,36 @@ std::string SystemError(const std::string& what, int error) {
   return what + ": " + std::strerror(error);
 }
 
+// The file a write to path lands in: a symbolic link is followed, link after link, to the file
+// it names, so that the link itself stays as it is. A name that is no link is its own file.
+std::string FollowLinks(const std::string& path) {
+  std::filesystem::path file(path);
+  // As many links as the system itself follows before it gives up on a loop.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file.string();
+    std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(file.c_str(), buffer.data(), buffer.size());
+    if (n < 0) throw FileException(path, SystemError("cannot write " + path, errno));
+    if (static_cast<std::size_t>(n) >= buffer.size())
+      throw FileException(path, SystemError("cannot write " + path, ENAMETOOLONG));
+    const std::filesystem::path target(std::string(buffer.data(), static_cast<std::size_t>(n)));
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  throw FileException(path, SystemError("cannot write " + path, ELOOP));
+}
+
+// A file that exists is replaced only when the user may write it: not when the system refuses
+// the user, nor when it is marked read-only for everyone (which the administrator, whom the
+// system never refuses, is held to as well).
+void CheckMayReplace(const std::string& path, const std::string& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return;  // a new file
+  if (::access(file.c_str(), W_OK) != 0) throw FileException(path, SystemError("cannot write " + path, errno));
+  if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+    throw FileException(path, SystemError("cannot write " + path, EACCES));
+}
+
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
@@ -53,8 +83,9 @@ std::string ReadWholeFile(const std::string& path, std::size_t maxBytes) {
   return bytes;
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path) {
-  const std::filesystem::path target(path);
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : m_path(path), m_target(FollowLinks(path)) {
+  CheckMayReplace(m_path, m_target);
+  const std::filesystem::path target(m_target);
   m_folder = target.has_parent_path() ? target.parent_path().string() : ".";
   std::random_device rd;
   for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
@@ -97,7 +128,7 @@ void AtomicFileWriter::Commit() {
   if (m_fd < 0) throw FileException(m_path, "cannot write " + m_path + ": the file is closed");
   // Keep the permissions of the file being replaced.
   struct stat st {};
-  if (::stat(m_path.c_str(), &st) == 0) ::fchmod(m_fd, st.st_mode & 07777);
+  if (::stat(m_target.c_str(), &st) == 0) ::fchmod(m_fd, st.st_mode & 07777);
   if (::fsync(m_fd) != 0) Fail("cannot write " + m_path, errno);
   const int fd = m_fd;
   m_fd = -1;
@@ -107,7 +138,7 @@ void AtomicFileWriter::Commit() {
     m_committed = true;
     throw FileException(m_path, SystemError("cannot write " + m_path, error));
   }
-  if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+  if (::rename(m_temp.c_str(), m_target.c_str()) != 0) {
     const int error = errno;
     ::unlink(m_temp.c_str());
     m_committed = true;

@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file reads and safe writes. A write goes to a temporary file in the target's folder, is
 // flushed to disk, and only then renamed over the target: a failed write (full disk, no right
-// to write, a crash) leaves the previous file as it was.
+// to write, a crash) leaves the previous file as it was. A file the user may not write is
+// refused, not replaced; a symbolic link is written through to the file it names and stays a
+// link.
 
 #include <functional>
 #include <mutex>
@@ -48,7 +50,8 @@ class AtomicFileWriter {
  private:
   [[noreturn]] void Fail(const std::string& what, int error);
 
-  std::string m_path;
+  std::string m_path;    // as the caller named it, for the messages
+  std::string m_target;  // the file written: the path with its links followed
   std::string m_folder;
   std::string m_temp;
   int m_fd = -1;

@@ -3,6 +3,7 @@
 // temporary folders.
 
 #include <string>
+#include <string_view>
 
 // The user's application-data folder (XDG data home, normally ~/.local/share).
 std::string UserDataFolder();
@@ -14,3 +15,10 @@ void SetUserDocumentsFolder(const std::string& folder);
 // Replaces both with one folder (for tests), whatever was handed over; empty restores the
 // user's own.
 void OverrideUserFolders(const std::string& folder);
+
+// A path is the file system's own bytes (UTF-8 here) all the way from the file dialog or the
+// command line to the call that opens the file. It becomes the program's 8-bit text (Windows-1252,
+// as the drawing and its exports hold text) only where it is shown in a message or written into a
+// drawing or an export, and such a text becomes a path again where it names a file.
+std::string ProgramTextFromPath(std::string_view path);
+std::string PathFromProgramText(std::string_view text);

@@ -16,7 +16,8 @@ struct FileDialogRequest {
   // Filters as "Name (*.ext)|*.ext|Other (*.*)|*.*||" (the first is the one shown).
   std::string filters;
   std::string defaultExtension;  // without the dot; added to a name typed without one
-  std::string fileName;          // proposed on the way in, chosen on the way out
+  // Proposed on the way in, chosen on the way out: a path, in the file system's own bytes.
+  std::string fileName;
 };
 
 class PromptService {

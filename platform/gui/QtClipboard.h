@@ -1,6 +1,6 @@
 #pragma once
-// The system clipboard for the program's own formats ("docstate"): each format travels under a
-// MIME type of its own.
+// The system clipboard for the program's own formats: each format travels under a MIME type of
+// its own. (The undo snapshot never goes there: the document keeps it.)
 
 #include <QString>
 

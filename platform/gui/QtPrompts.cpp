@@ -97,15 +97,15 @@ bool QtPromptService::ChooseFile(FileDialogRequest& request) {
   if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
   // A proposed name without a folder, or none, starts in the documents folder: not in the folder
   // the program was started from, nor in the one the last dialog ended in.
-  const QString proposed = FromProgram(request.fileName);
+  const QString proposed = FromPath(request.fileName);
   if (proposed.isEmpty() || QFileInfo(proposed).isRelative()) {
-    const QDir documents(QFile::decodeName(QByteArray::fromStdString(UserDocumentsFolder())));
+    const QDir documents(FromPath(UserDocumentsFolder()));
     dialog.setDirectory(documents);
     if (!proposed.isEmpty()) dialog.selectFile(documents.filePath(proposed));
   } else {
     dialog.selectFile(proposed);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  request.fileName = ToProgram(dialog.selectedFiles().front());
+  request.fileName = ToPath(dialog.selectedFiles().front());
   return true;
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -27,6 +28,17 @@
 namespace {
 
 const QString kOperational = "Operational Settings";
+
+// Types the text key by key; a letter outside ASCII arrives as the text of its key press, as a
+// keyboard layout that has it sends it.
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80)
+      QTest::keyClick(widget, ch.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -95,6 +107,25 @@ TEST_F(SettingsTest, SavingNamesTheDrawingAfterItsJobAndKeepsTheFields) {
   EXPECT_EQ(settings.GetString(kOperational, "BuildingName", "?"), "B");
   EXPECT_EQ(settings.GetString(kOperational, "FloorName", "?"), "1");
   EXPECT_EQ(settings.GetString(kOperational, "UserField", "?"), "");
+}
+
+TEST_F(SettingsTest, ANameTypedOutsideAsciiReachesTheFileDialogAsTheFileSystemSpellsIt) {
+  app->m_UseFileNamingDlg = 1;
+  CDocManagerEx manager(app.get());
+  prompts.ExpectFile("/Pläne/Küche_Süd.kov");
+  WhenTheNamingDialogOpens([](CAutoFileNameDlg& dialog) {
+    dialog.JobEdit()->clear();
+    TypeText(dialog.JobEdit(), "Küche");
+    TypeText(dialog.SiteEdit(), "Süd");
+    EXPECT_EQ(dialog.NameBox()->text(), "Küche_Süd.kov");
+    Press(dialog, QDialogButtonBox::Ok);
+  });
+  std::string name = "Untitled";
+  ASSERT_TRUE(manager.DoPromptFileName(name, "Save As", CDocManagerEx::kSaveFlags, false));
+  ASSERT_EQ(prompts.fileDialogs.size(), 1u);
+  EXPECT_EQ(prompts.fileDialogs[0].fileName, "Küche_Süd");
+  EXPECT_EQ(name, "/Pläne/Küche_Süd.kov");
+  EXPECT_EQ(Settings::Instance().GetString(kOperational, "JobNumber", "?"), "Küche");
 }
 
 TEST_F(SettingsTest, TheNamingDialogOpensOnTheStoredFieldsAndCancelKeepsTheProposedName) {

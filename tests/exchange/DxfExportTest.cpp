@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,11 @@
 #include "exchange/DxfRooms.h"
 #include "exchange/DxfTables.h"
 #include "exchange/DxfWriter.h"
+#include "model/AttributeData.h"
 #include "model/KOVDoc.h"
+#include "model/Symbol.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -349,6 +353,71 @@ TEST(DxfExport, UnwritableFolderIsReportedAndLeavesNoFile) {
   prompts.Expect("Error Exporting File:\n\n\"" + path + "\"");
   EXPECT_FALSE(WriteDxf(doc, Settings(1), path));
   EXPECT_FALSE(FileExists(path));
+}
+
+// The names after "  2" of the BLOCKs and INSERTs of an export.
+struct BlockUse {
+  std::vector<std::string> defined, inserted;
+};
+
+BlockUse BlocksOf(const std::string& text) {
+  const Lines lines = SplitLines(text);
+  BlockUse use;
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (Trim(lines[i]) != "0" || (lines[i + 1] != "BLOCK" && lines[i + 1] != "INSERT")) continue;
+    std::string name = "(none)";
+    for (std::size_t k = i + 2; k + 1 < lines.size() && k < i + 8; k += 2)
+      if (Trim(lines[k]) == "2") {
+        name = lines[k + 1];
+        break;
+      }
+    (lines[i + 1] == "BLOCK" ? use.defined : use.inserted).push_back(name);
+  }
+  return use;
+}
+
+TEST(DxfExport, EveryBlockHasANameOfItsOwnAndEveryInsertFindsIt) {
+  const struct {
+    const char* what;
+    int single;
+    std::string prefix;
+    int digits;
+    std::string roomBlockName;
+    std::vector<std::string> blocks;  // after the two markers and the symbol "DOOR"
+  } cases[] = {
+      {"numbered attribute blocks", 0, "RM", 3, "House", {"RM000", "RM001", "House0", "House1"}},
+      {"one attribute block under the empty prefix", 1, "", 5, "House", {"ROOM_ATTRIBUTES", "House0", "House1"}},
+      {"room blocks named like the attribute blocks", 0, "R", 1, "R", {"R0", "R1", "R0_2", "R1_2"}},
+      {"names that differ only in case", 1, "door", 5, "station", {"door_2", "station0", "station1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CKOVDoc doc;
+    auto door = std::make_unique<CSymbol>();
+    door->m_strName = "door";
+    doc.m_symbols.Add(std::move(door));
+    for (double x0 : {0.0, 5.0}) {
+      CRoom* room = AddRectangularRoom(doc, x0, 0, x0 + 4, 4, Turn::clockwise)->m_pOwner;
+      auto table = std::make_unique<CRoomTable>();
+      auto field = std::make_unique<CRoomDataField>();
+      field->m_strName = "Name";
+      field->m_strValue = "Kitchen";
+      table->m_fields.Add(std::move(field));
+      room->m_tables.Add(std::move(table));
+    }
+    doc.m_bSingleBlockReference = c.single;
+    doc.m_strBlockPrefix = c.prefix;
+    doc.m_nAttributeDigits = c.digits;
+    DxfExportSettings settings = Settings(1, c.roomBlockName);
+    settings.exportAttributes = 1;
+    const BlockUse use = BlocksOf(DxfText(doc, settings));
+    std::vector<std::string> expected = {"FLOOR_MARKER", "STATION", "DOOR"};
+    expected.insert(expected.end(), c.blocks.begin(), c.blocks.end());
+    EXPECT_EQ(use.defined, expected);
+    for (const std::string& name : use.inserted)
+      EXPECT_NE(std::find(use.defined.begin(), use.defined.end(), name), use.defined.end()) << name;
+    EXPECT_EQ(use.inserted.size(), 4u);  // each room: its block and its attribute block
+  }
 }
 
 }  // namespace

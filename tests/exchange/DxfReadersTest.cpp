@@ -25,7 +25,9 @@
 
 namespace {
 
-const std::filesystem::path kHere = std::filesystem::path(__FILE__).parent_path();
+// This folder, found from the test data's (absolute) folder: __FILE__ may be relative to the build
+// folder, which is not where the tests run.
+const std::filesystem::path kHere = std::filesystem::path(KOV_TEST_DATA_DIR).parent_path() / "exchange";
 
 struct CommandRun {
   int status = -1;
@@ -105,15 +107,32 @@ void BuildDrawing(CKOVDoc& doc) {
   doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(12, -2, 0), "2", 0.0));
 }
 
-class DxfReaders : public ::testing::TestWithParam<int> {};
+// How the export names its blocks: rooms as blocks or flat, and the attribute blocks' naming.
+struct Naming {
+  const char* name;
+  int roomAsBlock;
+  std::string roomBlockName;
+  int singleBlock;
+  std::string attributePrefix;
+  int digits;
+};
+
+void PrintTo(const Naming& naming, std::ostream* os) {
+  *os << naming.name;
+}
+
+class DxfReaders : public ::testing::TestWithParam<Naming> {};
 
 TEST_P(DxfReaders, EzdxfAndOgrinfoReadTheExport) {
   TempFolder folder;
   CKOVDoc doc;
   BuildDrawing(doc);
+  doc.m_bSingleBlockReference = GetParam().singleBlock;
+  doc.m_strBlockPrefix = GetParam().attributePrefix;
+  doc.m_nAttributeDigits = GetParam().digits;
   DxfExportSettings settings;
-  settings.roomAsBlock = GetParam();
-  settings.roomBlockName = "PLAN";
+  settings.roomAsBlock = GetParam().roomAsBlock;
+  settings.roomBlockName = GetParam().roomBlockName;
   const std::string path = folder.Path("plan.dxf");
   ASSERT_TRUE(WriteDxf(doc, settings, path));
 
@@ -133,6 +152,17 @@ TEST_P(DxfReaders, EzdxfAndOgrinfoReadTheExport) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RoomsAsBlocksAndFlat, DxfReaders, ::testing::Values(1, 0));
+INSTANTIATE_TEST_SUITE_P(BlockNamings, DxfReaders,
+                         ::testing::Values(Naming{"RoomsAsBlocks", 1, "PLAN", 0, "", 5},
+                                           Naming{"Flat", 0, "PLAN", 0, "", 5},
+                                           // One attribute block for every room, under the default empty prefix.
+                                           Naming{"SingleBlockWithoutPrefix", 1, "PLAN", 1, "", 5},
+                                           Naming{"SingleBlockWithoutPrefixFlat", 0, "PLAN", 1, "", 5},
+                                           // The second room's block "R1" is also the name of its attribute block.
+                                           Naming{"RoomBlockNamedLikeAnAttributeBlock", 1, "R", 0, "R", 1},
+                                           // Block names compare without regard to case.
+                                           Naming{"SingleBlockNamedLikeASymbolInLowerCase", 1, "PLAN", 1, "door", 5},
+                                           Naming{"SingleBlockNamedLikeAMarker", 1, "PLAN", 1, "station", 5}),
+                         [](const ::testing::TestParamInfo<Naming>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -40,6 +40,14 @@ TEST(DxfSettingsForm, ProposesTheRoomBlockNameFromTheDrawing) {
       {"", "/plans/ABCDEFGHIJKLMNO.kov", "ABCDEFGHIJKL"},  // 15 characters: the first 12
       {"", "C:\\Plans\\My House.v2.kov", "My House"},      // cut before the first '.'
       {"", "/plans.old/NODOT", ""},                        // a '.' in the folder does not count
+      // The path is the file system's (UTF-8); the name is the drawing's 8-bit text, twelve
+      // characters of it.
+      {"", "/Pläne/Küche.kov",
+       "K\xFC"
+       "che"},
+      {"", "/plans/Büroräume-Süd.kov",
+       "B\xFCro"
+       "r\xE4ume-S\xFC"},
   };
   for (const Case& c : cases) EXPECT_EQ(ProposeRoomBlockName(c.stored, c.path), c.expected) << c.path;
 }

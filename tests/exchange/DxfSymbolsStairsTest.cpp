@@ -149,6 +149,23 @@ TEST_F(DxfPlacedObjects, ACameraLinksToItsPhotoBesideTheDrawing) {
                                      "1071",     "        1", "1002",     "}",           "1002", "}"});
 }
 
+TEST_F(DxfPlacedObjects, ThePhotoFolderIsNamedInTheDrawingsOwnText) {
+  // The drawing's path is the file system's (UTF-8); the link in the file is 8-bit text.
+  const struct {
+    std::string path;
+    std::string folder;
+  } cases[] = {
+      {"/plans/House.kov", "House_Images"},
+      {"/Pläne/Küche.kov",
+       "K\xFC"
+       "che_Images"},
+  };
+  for (const auto& c : cases) {
+    doc.SetPathName(c.path);
+    EXPECT_EQ(DxfImagesFolderName(doc), c.folder) << c.path;
+  }
+}
+
 TEST_F(DxfPlacedObjects, DimensionTextsOnlyWithTheExportFlagAndOnTheInsertLayer) {
   CSymbol& door = *doc.m_symbols.GetAt(0);
   door.m_bUseSettings = 1;

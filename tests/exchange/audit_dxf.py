@@ -1,12 +1,35 @@
 """Opens a DXF file with ezdxf, audits it and checks its references.
 
-Exit status 0 when the file reads, the auditor finds no error and every INSERT names a block the
-file defines; 1 otherwise, with the findings on standard output. Layers that entities name without
-a table entry are allowed: Release 12 readers create them.
+Exit status 0 when the file reads, the auditor finds no error, every block the file defines has a
+name of its own (not empty, not that of another block in any case) and every INSERT names a block
+the file defines; 1 otherwise, with the findings on standard output. Layers that entities name
+without a table entry are allowed: Release 12 readers create them.
 """
 import sys
 
 import ezdxf
+
+
+def block_name_problems(path):
+    """The block definitions as the file spells them: a reader keeps only one of two blocks of the
+    same name, so the file itself is read, not what ezdxf makes of it."""
+    with open(path, "rb") as f:
+        lines = f.read().decode("cp1252").split("\r\n")
+    pairs = list(zip(lines[0::2], lines[1::2]))
+    problems = []
+    seen = set()
+    for i, (code, value) in enumerate(pairs):
+        if code.strip() != "0" or value not in ("BLOCK", "INSERT"):
+            continue
+        names = [v for c, v in pairs[i + 1 : i + 4] if c.strip() == "2"]
+        name = names[0] if names else ""
+        if not name.strip():
+            problems.append(f"{value} without a block name")
+        elif value == "BLOCK":
+            if name.upper() in seen:
+                problems.append(f"block {name!r} defined twice")
+            seen.add(name.upper())
+    return problems
 
 
 def main(path):
@@ -15,7 +38,7 @@ def main(path):
     except (IOError, ezdxf.DXFStructureError) as error:
         print(f"cannot read {path}: {error}")
         return 1
-    problems = []
+    problems = block_name_problems(path)
     # References first: the auditor repairs a file by removing what it cannot resolve.
     blocks = {block.name.upper() for block in doc.blocks}
     layouts = [doc.modelspace()] + [block for block in doc.blocks]

@@ -504,7 +504,8 @@ TEST_F(Document, TheUndoSnapshotComesBackOnlyIntoItsOwnDrawing) {
   region->m_nSelectedItem = 3;
   doc.m_distoBuffer.AddReading(2.5, "R");
   doc.SaveUndoState();
-  EXPECT_TRUE(clipboard.GetData("docstate").has_value());
+  // The snapshot stays in the program: the desktop's clipboard keeps what the user copied.
+  EXPECT_FALSE(clipboard.GetData("docstate").has_value());
 
   // The edit that is undone.
   region->m_vertices.GetAt(1)->x = 99.0;
@@ -533,6 +534,34 @@ TEST_F(Document, TheUndoSnapshotComesBackOnlyIntoItsOwnDrawing) {
   clipboard.SetData("docstate", DrawingBytes(FileVersion::v542));
   doc.RestoreUndoState();
   EXPECT_EQ(doc.m_rooms.GetAt(0)->m_strName, "Kitchen");
+}
+
+TEST_F(Document, WhateverIsCopiedAfterTheSnapshotLeavesTheUndoIntact) {
+  struct Case {
+    const char* what;
+    std::string format;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"text copied in another program", "text/plain", "Küche 4.20 m"},
+      {"a second KOV's snapshot", "docstate", DrawingBytes(FileVersion::v542)},
+      {"an empty clipboard", "docstate", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeDrawing();
+    clipboard.SetData("text/plain", "before");
+    doc.SaveUndoState();
+    EXPECT_EQ(clipboard.GetData("text/plain"), "before");
+    doc.m_rooms.GetAt(0)->m_strName = "Changed";
+    doc.m_rooms.GetAt(0)->FirstRegion()->m_vertices.GetAt(1)->x = 99.0;
+    clipboard.SetData(c.format, c.bytes);
+    doc.RestoreUndoState();
+    ASSERT_EQ(doc.m_rooms.GetSize(), 1);
+    EXPECT_EQ(doc.m_rooms.GetAt(0)->m_strName, "Kitchen");
+    EXPECT_EQ(doc.m_rooms.GetAt(0)->FirstRegion()->m_vertices.GetAt(1)->x, 4.0);
+    EXPECT_EQ(clipboard.GetData(c.format), c.bytes);
+  }
 }
 
 TEST_F(Document, BackupsRotateThroughFiveFilesAndNeverCountAsASave) {

@@ -738,6 +738,18 @@ TEST_F(SymbolFileTest, SavedFileReadsBack) {
   EXPECT_EQ(loaded.m_bQuick, 1);
 }
 
+TEST_F(SymbolFileTest, ANameOutsideAsciiNamesTheFileInTheFileSystemsOwnBytes) {
+  CSymbol s;
+  ReadSymbolFileBytes(SymbolRecord(4), s);
+  s.m_strName =
+      "K\xDC"
+      "CHE";  // the drawing's 8-bit text
+  ASSERT_TRUE(SaveSymbolFile(folder.string(), s));
+  EXPECT_TRUE(FileExists((folder / "K\xC3\x9C"
+                                   "CHE.SML")
+                             .string()));
+}
+
 TEST_F(SymbolFileTest, RefusedNameShowsMessageAndWritesNothing) {
   for (const std::string name : {"../ESCAPED", "..", "", "C:ESCAPED"}) {
     ScriptedPrompts prompts;

@@ -127,7 +127,7 @@ TEST_F(AdjustRoom, AdjustRoomTakesASnapshotAndEscNoBringsBackTheWholeDrawing) {
   EXPECT_EQ(second->m_nSelectedItem, -1);
   EXPECT_EQ(shell.promptText, kAdjustPrompt);
   EXPECT_EQ(shell.modeText, "Adjusting room");
-  EXPECT_TRUE(clipboard.GetData("docstate").has_value());
+  EXPECT_TRUE(doc.HasUndoSnapshot());
   // The region adjusted before loses its selection.
   EXPECT_EQ(first->m_nCurrent, 0);
   EXPECT_EQ(first->m_nSelectedItem, -1);
@@ -189,7 +189,7 @@ TEST_F(AdjustRoom, AdjustRoomIsRefusedWithTheProgramsMessages) {
   prompts.Expect("This room is made up of more than one region.  Unable to continue.");
   view.StartAdjustRoom();
   EXPECT_EQ(view.Mode(), kModeReady);
-  EXPECT_FALSE(clipboard.GetData("docstate").has_value());
+  EXPECT_FALSE(doc.HasUndoSnapshot());
 
   // A region without vertices cannot be adjusted.
   CRoom* empty = AddEmptyRoom(doc);

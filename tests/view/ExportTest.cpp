@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "PlanBuilder.h"
@@ -9,6 +10,7 @@
 #include "ViewFixture.h"
 #include "exchange/DxfSettings.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -47,6 +49,47 @@ TEST_F(DxfExportCommand, TheDrawingIsWrittenWhereTheSurveyorChose) {
   prompts.ExpectFile(unwritable).Expect("Error Exporting File:\n\n\"" + unwritable + "\"");
   view.OnExportGenericDxf();
   EXPECT_FALSE(FileExists(unwritable));
+}
+
+TEST_F(DxfExportCommand, AFileTheUserMayNotWriteIsRefusedAndALinkIsWrittenThrough) {
+  TempFolder folder;
+  AddRectangularRoom(doc, 0, 0, 4, 3, Turn::clockwise);
+  const std::string kept = folder.Path("issued.dxf");
+  WriteFileAtomically(kept, "issued drawing");
+  std::filesystem::permissions(kept, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  shell.dialogs.ExpectDxfSettings(DxfExportSettings{});
+  prompts.ExpectFile(kept).Expect("Error Exporting File:\n\n\"" + kept + "\"");
+  view.OnExportGenericDxf();
+  EXPECT_EQ(ReadWholeFile(kept), "issued drawing");
+
+  // The surveyor's link to the office's copy stays a link; the copy gets the drawing.
+  std::filesystem::create_directories(folder.Path("office"));
+  WriteFileAtomically(folder.Path("office/plan.dxf"), "old");
+  std::filesystem::create_symlink("office/plan.dxf", folder.Path("plan.dxf"));
+  shell.dialogs.ExpectDxfSettings(DxfExportSettings{});
+  prompts.ExpectFile(folder.Path("plan.dxf"));
+  view.OnExportGenericDxf();
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder.Path("plan.dxf"))));
+  const std::string text = ReadWholeFile(folder.Path("office/plan.dxf"));
+  EXPECT_EQ(text.rfind("EOF\r\n"), text.size() - 5);
+}
+
+TEST_F(DxfExportCommand, AFolderNamedOutsideAsciiTakesTheExportAndItsMessageReadsAsTyped) {
+  TempFolder folder;
+  AddRectangularRoom(doc, 0, 0, 4, 3, Turn::clockwise);
+  ASSERT_TRUE(MakeDirectories(folder.Path("Pläne")));
+  doc.SetPathName(folder.Path("Pläne/Küche.kov"));
+  shell.dialogs.ExpectDxfSettings(DxfExportSettings{});
+  prompts.ExpectFile(folder.Path("Pläne/plan.dxf"));
+  view.OnExportGenericDxf();
+  EXPECT_EQ(prompts.fileDialogs.back().fileName, folder.Path("Pläne/Küche.dxf"));
+  EXPECT_TRUE(FileExists(folder.Path("Pläne/plan.dxf")));
+
+  // The message is the program's 8-bit text: the name shows as the surveyor typed it.
+  const std::string missing = folder.Path("Pläne/fehlt/plan.dxf");
+  shell.dialogs.ExpectDxfSettings(DxfExportSettings{});
+  prompts.ExpectFile(missing).Expect(Cp1252FromUtf8("Error Exporting File:\n\n\"" + missing + "\""));
+  view.OnExportGenericDxf();
 }
 
 }  // namespace

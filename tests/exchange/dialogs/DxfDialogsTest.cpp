@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -268,6 +269,35 @@ TEST_F(DxfDialogsTest, BeamSettingsDefaultsAndStoredTextHeight) {
   full.BeamSettingsButton()->click();
   EXPECT_TRUE(*cancelled);
   EXPECT_EQ(registry.GetString("BeamDxf_TextHeight", ""), "   0.120");
+}
+
+TEST_F(DxfDialogsTest, BeamSettingsLabelsTakeTheUserToTheirFields) {
+  CDxfBeamSettingsDlg d;
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  struct Case {
+    int label;
+    int field;
+    Qt::Key mnemonic;  // Key_unknown: the letter is shared with "&Reduce to Floor Level"
+  };
+  const Case cases[] = {
+      {CDxfBeamSettingsDlg::kPrefixLabel, CDxfBeamSettingsDlg::kPrefixEdit, Qt::Key_P},
+      {CDxfBeamSettingsDlg::kSuffixLabel, CDxfBeamSettingsDlg::kSuffixEdit, Qt::Key_S},
+      {CDxfBeamSettingsDlg::kTextHeightLabel, CDxfBeamSettingsDlg::kTextHeightEdit, Qt::Key_H},
+      {CDxfBeamSettingsDlg::kPrecisionLabel, CDxfBeamSettingsDlg::kPrecisionEdit, Qt::Key_unknown},
+  };
+  for (const Case& c : cases) {
+    auto* label = qobject_cast<QLabel*>(FindControl(&d, c.label));
+    ASSERT_NE(label, nullptr);
+    SCOPED_TRACE(label->text().toStdString());
+    QWidget* field = FindControl(&d, c.field);
+    EXPECT_EQ(label->buddy(), field);
+    if (c.mnemonic == Qt::Key_unknown) continue;
+    d.ExportHeightsBox()->setFocus();
+    QTest::keyClick(&d, c.mnemonic, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+  }
 }
 
 TEST_F(DxfDialogsTest, EditSettingsOpensTheFirstSymbolOnlyWhenThereIsOne) {

@@ -53,6 +53,62 @@ TEST_F(FileIOTest, APieceWiseWriteReplacesTheFileOnlyWhenCommitted) {
   EXPECT_THROW(AtomicFileWriter(Path("missing/plan.kov")), FileException);
 }
 
+TEST_F(FileIOTest, AFileTheUserMayNotWriteIsRefusedAndKept) {
+  const std::string path = Path("plan.dxf");
+  WriteFileAtomically(path, "kept");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  try {
+    WriteFileAtomically(path, "replaced");
+    ADD_FAILURE() << "a read-only file was replaced";
+  } catch (const FileException& e) {
+    EXPECT_EQ(e.GetPath(), path);
+  }
+  EXPECT_EQ(ReadWholeFile(path), "kept");
+  EXPECT_EQ(Names(), std::vector<std::string>{"plan.dxf"});
+  EXPECT_EQ(
+      std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+}
+
+TEST_F(FileIOTest, ASymbolicLinkIsWrittenThroughToItsTarget) {
+  struct Case {
+    const char* what;
+    std::string target;      // where the link points, as the link holds it
+    std::string targetPath;  // that file, from here
+    bool exists;
+  };
+  std::filesystem::create_directories(folder / "plans");
+  const Case cases[] = {
+      {"a link to a file beside it", "real.dxf", Path("real.dxf"), true},
+      {"a relative link into another folder", "plans/other.dxf", Path("plans/other.dxf"), true},
+      {"an absolute link", Path("plans/absolute.dxf"), Path("plans/absolute.dxf"), true},
+      {"a link to a file not made yet", "plans/new.dxf", Path("plans/new.dxf"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string link = Path("link.dxf");
+    std::filesystem::remove(link);
+    std::filesystem::remove(c.targetPath);
+    if (c.exists) WriteFileAtomically(c.targetPath, "old");
+    std::filesystem::create_symlink(c.target, link);
+    WriteFileAtomically(link, "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
+    EXPECT_EQ(std::filesystem::read_symlink(link), c.target);
+    EXPECT_EQ(ReadWholeFile(c.targetPath), "new");
+  }
+  // A link that leads to a link is followed to its end; both links stay.
+  std::filesystem::create_symlink("link.dxf", Path("second.dxf"));
+  WriteFileAtomically(Path("second.dxf"), "through two");
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(Path("second.dxf"))));
+  EXPECT_EQ(ReadWholeFile(Path("plans/new.dxf")), "through two");
+  // A loop of links names no file.
+  std::filesystem::create_symlink("loop-b", Path("loop-a"));
+  std::filesystem::create_symlink("loop-a", Path("loop-b"));
+  EXPECT_THROW(WriteFileAtomically(Path("loop-a"), "x"), FileException);
+  EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(Path("loop-a"))));
+}
+
 TEST_F(FileIOTest, TheBackgroundWriterWritesOneFileAtATimeAndReportsOnce) {
   std::mutex gate;
   std::unique_lock<std::mutex> held(gate);

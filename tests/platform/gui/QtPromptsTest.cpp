@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 
@@ -18,6 +20,17 @@ QFileDialog* OpenFileDialog() {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog != nullptr && dialog->isVisible()) return dialog;
   return nullptr;
+}
+
+// Types the text key by key; a letter outside ASCII arrives as the text of its key press, as a
+// keyboard layout that has it sends it.
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80)
+      QTest::keyClick(widget, ch.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
 }
 
 }  // namespace
@@ -64,5 +77,55 @@ TEST(QtFileDialogTest, StartsInTheDocumentsFolderUnlessTheProposedNameSaysWhere)
     if (c.accept) {
       EXPECT_EQ(request.fileName, c.chosen);
     }
+  }
+}
+
+TEST(QtFileDialogTest, NamesOutsideAsciiAreTheFileSystemsOwnBytes) {
+  TempFolder temp;  // the documents folder
+  ASSERT_TRUE(MakeDirectories(temp.Path("Pläne")));
+  const struct {
+    const char* what;
+    std::string proposed;
+    QString typed;       // typed into the dialog's name field; empty: the proposed name is taken
+    std::string folder;  // where the dialog starts
+    std::string chosen;
+  } cases[] = {
+      {"a proposed name in a folder of its own", temp.Path("Pläne/plan.dxf"), "", temp.Path("Pläne"),
+       temp.Path("Pläne/plan.dxf")},
+      {"a name typed in the dialog", "", "Küche.kov", temp.Root().string(), temp.Path("Küche.kov")},
+      {"a name typed in a folder proposed", temp.Path("Pläne/plan.kov"), "Küche.kov", temp.Path("Pläne"),
+       temp.Path("Pläne/Küche.kov")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QtPromptService service;
+    FileDialogRequest request;
+    request.open = false;
+    request.title = "Save As";
+    request.filters = "KOV Files (*.kov)|*.kov|All Files (*.*)|*.*||";
+    request.defaultExtension = "kov";
+    request.fileName = c.proposed;
+    std::string shownFolder;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+      QFileDialog* dialog = OpenFileDialog();
+      if (dialog == nullptr) return;
+      shown = true;
+      shownFolder = dialog->directory().absolutePath().toStdString();
+      if (!c.typed.isEmpty()) {
+        auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        if (field == nullptr) return;
+        field->clear();
+        TypeText(field, c.typed);
+      }
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    ASSERT_TRUE(service.ChooseFile(request));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shownFolder, c.folder);
+    EXPECT_EQ(request.fileName, c.chosen);
+    // The name opens the file it names.
+    WriteFileAtomically(request.fileName, "plan");
+    EXPECT_TRUE(std::filesystem::exists(c.chosen));
   }
 }
