@@ -18,7 +18,11 @@ int AppLaserMeter::MeterType() {
 }
 
 bool AppLaserMeter::IsConnected() {
-  return m_app.m_pDisto && m_app.m_pDisto->IsConnected() != 0;
+  if (!m_app.m_pDisto) return false;
+  // After a start with saved settings nothing has opened the meter yet: capture opens it the
+  // first time it needs it.
+  if (!m_app.m_distoReader.IsReading()) m_app.m_pDisto->OpenConfigured();
+  return m_app.m_pDisto->IsConnected() != 0;
 }
 
 bool AppLaserMeter::IsReading() {
@@ -27,19 +31,31 @@ bool AppLaserMeter::IsReading() {
 
 void AppLaserMeter::StartReader() {
   CKOVView* view = GetMainView();
-  if (!m_app.m_pDisto || view == nullptr || m_app.m_distoReader.IsReading()) return;
+  if (!m_app.m_pDisto || view == nullptr) return;
+  if (m_app.m_distoReader.IsReading()) {
+    m_app.m_distoReader.SetSession(view->CaptureSession());
+    return;
+  }
   // Words travel to the view on its own thread, by value, with the capture they were read for;
   // a view closed in the meantime takes none.
   QPointer<CKOVView> target(view);
-  m_app.m_distoReader.Start(m_app.m_pDisto.get(), view->CaptureSession(),
-                            [target](const std::string& word, int session) {
-                              QMetaObject::invokeMethod(
-                                  qApp,
-                                  [target, word, session] {
-                                    if (target) target->OnDeviceData(word, session);
-                                  },
-                                  Qt::QueuedConnection);
-                            });
+  auto onWord = [target](const std::string& word, int session) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [target, word, session] {
+          if (target) target->OnDeviceData(word, session);
+        },
+        Qt::QueuedConnection);
+  };
+  if (m_app.m_distoReader.Start(m_app.m_pDisto.get(), view->CaptureSession(), onWord)) return;
+  // The worker of an earlier stop that did not end in time ends at its next read: one more wait,
+  // so that capture does not go on without a reader.
+  if (m_app.m_distoReader.Stop(kReaderRestartWaitMs))
+    m_app.m_distoReader.Start(m_app.m_pDisto.get(), view->CaptureSession(), onWord);
+}
+
+void AppLaserMeter::FollowSession(int session) {
+  if (m_app.m_distoReader.IsReading()) m_app.m_distoReader.SetSession(session);
 }
 
 bool AppLaserMeter::StopReader(int timeoutMs) {

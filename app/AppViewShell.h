@@ -21,6 +21,7 @@ class AppLaserMeter : public LaserMeterLink {
   bool IsConnected() override;
   bool IsReading() override;
   void StartReader() override;
+  void FollowSession(int session) override;
   bool StopReader(int timeoutMs) override;
   double MeasureDistance() override;
   void SetLaser(bool on) override;
@@ -29,6 +30,7 @@ class AppLaserMeter : public LaserMeterLink {
   void SetBufferSelectionMover(std::function<void(int)> mover) { m_onMoveBufferSelection = std::move(mover); }
 
  private:
+  static constexpr int kReaderRestartWaitMs = 1000;
   CKOVApp& m_app;
   std::function<void(int)> m_onMoveBufferSelection;
 };

@@ -20,6 +20,11 @@
 namespace {
 constexpr int kDistoPanel = 1;
 constexpr int kCaptureMode = 2;
+
+// The meters whose memory the download reads: "Disto Pro 3", "Disto Pro 4" and "Hilti PD25/28".
+bool HasMemoryDownload(int meterType) {
+  return meterType == 0 || meterType == 1 || meterType == 5;
+}
 }  // namespace
 
 InstrumentCommands::InstrumentCommands(CKOVApp& app, CSplitterFrame& frame)
@@ -52,6 +57,15 @@ void InstrumentCommands::Define(CommandRegistry& commands, const std::function<C
       ID_DOWNLOAD_DISTO, "Download", [this] { OnDownloadDisto(); }, modeRule(ID_DOWNLOAD_DISTO));
   commands.Define(
       ID_VIEW_DISTO_BUFFER, "View", [this] { OnViewDistoBuffer(); }, modeRule(ID_VIEW_DISTO_BUFFER));
+  // The meter of the saved settings has its buttons from the start: once the frame has made its
+  // ribbon, which comes after the commands.
+  QPointer<CSplitterFrame> frame(&m_frame);
+  QMetaObject::invokeMethod(
+      &m_frame,
+      [this, frame] {
+        if (frame) UpdateDistoRibbonButtons();
+      },
+      Qt::QueuedConnection);
 }
 
 void InstrumentCommands::SetUpDevice(std::unique_ptr<IDeviceConnnect>& device, int& setUpWith,
@@ -79,9 +93,8 @@ void InstrumentCommands::OnDistoSetup() {
 void InstrumentCommands::UpdateDistoRibbonButtons() {
   CRibbonManager* ribbon = m_frame.Ribbon();
   if (ribbon == nullptr || !m_app.m_pDisto) return;
-  const int type = m_app.m_pDisto->m_nDistoType;
   const bool present = ribbon->GetElementText(kRibbonDeviceCategory, kDistoPanel, 0) == "View";
-  if (type == 0 || type == 1) {
+  if (HasMemoryDownload(m_app.m_pDisto->m_nDistoType)) {
     if (!present) {
       ribbon->AddButton(kRibbonDeviceCategory, kDistoPanel, 0, ID_VIEW_DISTO_BUFFER, "View", 8);
       ribbon->AddButton(kRibbonDeviceCategory, kDistoPanel, 1, ID_DOWNLOAD_DISTO, "Download", 9);
@@ -105,8 +118,10 @@ void InstrumentCommands::OnConnectBluetooth() {
   }
   if (!SendsReadingsItself(m_app.m_pDisto->m_nDistoType)) return;
   CKOVView* view = GetMainView();
-  if (view != nullptr) view->StopBluetoothHandler();
+  // Opening closes the port first: no worker may be reading it then.
+  m_app.StopMeterReaders();
   ShowMessage("Enable Bluetooth on Disto\nThen press OK or <Enter>");
+  m_app.StopMeterReaders();
   m_app.m_pDisto->Open();
   QThread::msleep(200);
   if (view != nullptr && view->Mode() == kCaptureMode) view->StartBluetoothHandler();
@@ -128,9 +143,9 @@ void InstrumentCommands::OnTriggerAtLogger() {
 void InstrumentCommands::OnDownloadDisto() {
   CKOVDoc* doc = m_app.Document();
   if (doc == nullptr) return;
-  // The download talks to the meter on this thread: the reader lets go of it first.
+  // The download talks to the meter on this thread: the readers let go of it first.
   CKOVView* view = GetMainView();
-  if (view != nullptr) view->StopBluetoothHandler();
+  m_app.StopMeterReaders();
   CDloadDistoDlg dialog(
       m_app.m_pDisto.get(), doc->m_distoBuffer, [this] { OnViewDistoBuffer(); }, &m_frame);
   dialog.m_onBufferChanged = [this] {

@@ -47,7 +47,8 @@ class InstrumentCommands {
   // set-up and saves the settings.
   void SetUpDevice(std::unique_ptr<IDeviceConnnect>& device, int& setUpWith,
                    std::unique_ptr<IDeviceConnnect> (*make)(int));
-  // The meters with a memory to download get the ribbon's "View" and "Download" buttons.
+  // The meters with a memory to download (types 0, 1 and 5) get the Device tab's "View" and
+  // "Download" buttons; the others have none.
   void UpdateDistoRibbonButtons();
 
   CKOVApp& m_app;

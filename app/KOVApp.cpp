@@ -262,11 +262,13 @@ int CKOVApp::SetHorizontalAngle(const std::string& prompt, double& bearing) {
 }
 
 bool CKOVApp::StopMeterReaders() {
-  if (m_distoReader.Stop(1000)) return true;
-  ShowMessage(kReaderStopTimeoutMessage);
-  // The worker reads with a short time-out of its own: it ends at its next read, and the
-  // destructor joins it.
-  return false;
+  const bool inTime = m_distoReader.Stop(1000);
+  if (!inTime) ShowMessage(kReaderStopTimeoutMessage);
+  // Every worker that reads the meter (the view's, a listening field's) lets go of it before
+  // the caller closes, sets up, replaces or frees it; they read with short time-outs of their
+  // own, so this wait ends soon even after the limit above ran out.
+  if (m_pDisto) MeterReader::StopAllOn(m_pDisto.get());
+  return inTime;
 }
 
 double CKOVApp::MeasureDistance(int, int stopReader) {

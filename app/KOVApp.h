@@ -59,7 +59,8 @@ class CKOVApp : public QObject, public ApplicationSettings {
   // Switches the meter's laser on or off.
   void SetDistoLaser(int on);
   // Stops every worker that reads the laser meter and waits for its end, before its device is
-  // closed, replaced or deleted. False when one did not end in time (already reported).
+  // closed, replaced or deleted. False when the view's reader did not end in time (reported);
+  // even then no worker reads the device any more when this returns.
   bool StopMeterReaders();
 
   // --- Total station ------------------------------------------------------------------------

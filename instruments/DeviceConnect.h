@@ -5,6 +5,8 @@
 // those that do not apply to it give fixed answers. Plain C++: reader threads call IsConnected,
 // Flush, SetReadTimeout, ReadBytes, ReadChars and DistoCommand from their own threads.
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -96,17 +98,61 @@ class IDeviceConnnect {
   int m_bBluetooth = 0;
   double m_dOffset = 0.0;             // metres; stored multiplied by 100000
   std::string m_strBluetoothAddress;  // the Bluetooth kinds' chosen device
-  // Whether carrier is taken as present on a port that has no carrier line (a pseudo-terminal,
-  // some USB adapters); a port that reports the line always answers by it.
+  // "Connected without carrier detect": carrier is taken as present and the line is not
+  // looked at (a pseudo-terminal, a USB adapter or an RFCOMM device that reports it off).
   int m_bAssumeCarrier = 0;
 
   // The device path the port number or path names.
   std::string PortDevicePath() const;
+
+  // Whether the port is open or the link connected. The laser meter configured in the saved
+  // settings is opened when capture first needs it (OpenConfigured).
+  // The kinds that open nothing count as open.
+  virtual bool IsOpen() const { return true; }
+  // Opens the device when it is closed, its settings name it (a port, or a Bluetooth device
+  // chosen before: no chooser is shown here) and it was not tried before. True when it is open.
+  bool OpenConfigured();
+
+  // --- Late replies -----------------------------------------------------------------------
+  // A meter may answer after its reply was given up as timed out. Such a reply belongs to no
+  // later request: for a while after a time-out, what the meter sends is dropped before the
+  // next command is sent and before a reader starts listening. The while ends when the window
+  // has passed or a whole reply (a line end or the meter's "?") has been dropped.
+  static constexpr int kLateReplyWindowMs = 3000;
+  // The window after a time-out; tests shorten it.
+  int m_nLateReplyWindowMs = kLateReplyWindowMs;
+  // Notes that a wanted reply did not come.
+  void NoteReplyTimedOut();
+  // Whether a late reply may still come (and is to be dropped).
+  bool LateReplyOwed() const;
+  // What was dropped while a late reply was owed: a whole reply settles it.
+  void NoteDropped(const std::string& bytes);
+  // Reads and drops what the meter sends until no late reply is owed any more. Called from the
+  // thread that is about to talk to the meter.
+  void DropLateReply();
+
+ private:
+  // A value that a reader thread may look at while the owner's thread sets it; copied as a value
+  // with the device's settings.
+  template <typename T>
+  struct Shared {
+    std::atomic<T> value;
+    Shared(T v = T()) : value(v) {}
+    Shared(const Shared& other) : value(other.value.load()) {}
+    Shared& operator=(const Shared& other) {
+      value = other.value.load();
+      return *this;
+    }
+  };
+  bool m_bOpenTried = false;
+  Shared<bool> m_bReplyOwed{false};
+  Shared<std::chrono::steady_clock::rep> m_lateReplyUntil{0};
 };
 
 // Laser meter on a serial port.
 class CSerialDisto : public IDeviceConnnect {
  public:
+  bool IsOpen() const override;
   int IsConnected() override;
   std::string ReadReply() override;
   std::string SendCommand(const std::string& command) override;
@@ -135,8 +181,10 @@ class CSerialDisto : public IDeviceConnnect {
   // Reads one byte at a time until a read brings none: the first byte is waited for as the port
   // is set, later ones afterFirstMs; stopAtQuestion ends the reply after a '?'.
   std::string ReadLaserBytes(uint32_t afterFirstMs, bool stopAtQuestion);
-  // Whether carrier is present: the carrier line, or the setting on a port without one.
+  // Whether carrier is present: with "Assume Carrier" set always, else the carrier line.
   bool HasCarrier() const;
+  // The carrier-detect line as the port reports it: 1 set, 0 clear, -1 not known.
+  virtual int CarrierLine() const;
 
   devices::SerialPort m_port;
 };
@@ -161,6 +209,7 @@ class CSerialInst : public CSerialDisto {
 class CSocketDisto : public IDeviceConnnect {
  public:
   CSocketDisto() { m_bComObject = 1; }
+  bool IsOpen() const override;
   int IsConnected() override;
   std::string ReadReply() override;
   std::string SendCommand(const std::string& command) override;

@@ -23,9 +23,21 @@ std::string LabelOfCode(std::string code) {
   return code;
 }
 
+bool IsGap(char c) {
+  return c == ' ' || c == '\r' || c == '\n';
+}
+
+// The word from pos up to the next gap or the end of the data, at most 24 characters.
+std::string WordAt(const std::string& data, std::size_t pos, std::size_t end) {
+  std::size_t stop = pos;
+  while (stop < end && stop - pos < 24 && !IsGap(data[stop])) ++stop;
+  return data.substr(pos, stop - pos);
+}
+
 }  // namespace
 
-std::vector<DownloadedReading> ParseDistoDownload(int distoType, const std::string& reply) {
+std::vector<DownloadedReading> ParseDistoDownload(int distoType, const std::string& reply,
+                                                  std::vector<std::string>* rejected) {
   // The words are consumed by overwriting them in a copy, so that each search finds the next
   // one. Every read is checked against the end of the data: a reply cut short by the meter or
   // the line must not make the parser read past it.
@@ -44,10 +56,26 @@ std::vector<DownloadedReading> ParseDistoDownload(int distoType, const std::stri
     std::size_t word = data.find(wordTag);
     if (word == std::string::npos && distoType == 1) word = data.find("30....");
     if (word == std::string::npos || word >= end) break;
+    // The word as it came, for a report, before its first character is overwritten.
+    const std::string came = WordAt(data, word, end);
     data[word] = '0';
-    if (word + kDistanceWordLength > end) continue;  // cut off before its digits: no reading
+    long digits = 0;
+    // The whole word has the meter's shape (sign, eight digits, then a gap or the end), or it is
+    // no reading: a word cut short, or run into the next, must not become a distance.
+    const bool whole = word + kDistanceWordLength <= end && (data[word + 6] == '+' || data[word + 6] == '-') &&
+                       ReadWordDigits(data, word + 7, 8, digits) &&
+                       (word + kDistanceWordLength == end || IsGap(data[word + kDistanceWordLength]));
+    if (!whole) {
+      if (rejected != nullptr) rejected->push_back(came);
+      // Its line ends with it: a code on it belongs to no reading, and the next line is its own.
+      const std::size_t cr = data.find('\r');
+      const std::size_t lineEnd = cr != std::string::npos && cr > word && cr < end ? cr : end;
+      for (std::size_t code = data.find(codeTag); code < lineEnd; code = data.find(codeTag)) data[code] = '0';
+      if (lineEnd != end) data[lineEnd] = '0';
+      continue;
+    }
     DownloadedReading reading;
-    reading.value = static_cast<double>(ReadWordDigits(data, word + 7, 8)) / divisor;
+    reading.value = static_cast<double>(digits) / divisor;
 
     // The reading's line ends at the first carriage return left, or with the data.
     const std::size_t cr = data.find('\r');
@@ -98,9 +126,20 @@ void DownloadDistoMemory(IDeviceConnnect& disto, CDistoBufferArray& buffer,
     return;
   }
   buffer.Clear();
-  for (const DownloadedReading& reading : ParseDistoDownload(type, reply))
+  std::vector<std::string> rejected;
+  for (const DownloadedReading& reading : ParseDistoDownload(type, reply, &rejected))
     buffer.AddReading(reading.value, reading.label);
   tell("Download Complete!");
+  if (!rejected.empty()) ShowMessage(RejectedDownloadMessage(rejected));
+}
+
+std::string RejectedDownloadMessage(const std::vector<std::string>& rejected) {
+  std::string text = std::to_string(rejected.size()) + (rejected.size() == 1 ? " reading" : " readings") +
+                     " of the download were not whole and were left out:";
+  const std::size_t shown = std::min<std::size_t>(rejected.size(), 5);
+  for (std::size_t i = 0; i < shown; ++i) text += "\n" + rejected[i];
+  if (shown < rejected.size()) text += "\n...";
+  return text;
 }
 
 void DeleteDistoMemory(IDeviceConnnect& disto, const std::function<void(const std::string&)>& status) {

@@ -8,7 +8,8 @@
 class IDeviceConnnect;
 
 // The distance a reply carries, in metres: "Disto Timeout!" for an empty reply and
-// "Disto error: " with the reply for one too short to be a distance word, each giving 0.
+// "Disto error: " with the reply for anything but a whole distance word (ReadMeterWord), each
+// giving 0.
 double DistanceOfReply(const std::string& reply);
 // Sends the command (once more when the meter answers "?") and reads the distance it replies.
 double MeasureWithCommand(IDeviceConnnect& disto, const std::string& command, int timeoutMs);

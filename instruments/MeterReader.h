@@ -31,7 +31,7 @@ class MeterReader {
   // are 15 to 20 characters, so this is garbage on the line, and the buffer stays bounded.
   static constexpr std::size_t kMaxWordLength = 256;
 
-  MeterReader() = default;
+  MeterReader();
   ~MeterReader();  // stops and joins
   MeterReader(const MeterReader&) = delete;
   MeterReader& operator=(const MeterReader&) = delete;
@@ -48,20 +48,41 @@ class MeterReader {
   bool Stop(int timeoutMs = 1000);
   // Whether a worker runs and no stop was asked of it.
   bool IsReading() const;
-  // The session of the running worker (that of the last start).
+  // Whether the worker has let go of what the line held before it started and now hands over
+  // what the meter sends; false before, and once a stop was asked.
+  bool IsListening() const;
+  // Waits at most timeoutMs until IsListening; false when it did not come to that.
+  bool WaitUntilListening(int timeoutMs) const;
+  // The session of the running worker (that of the last start, or the last it was moved to).
   int Session() const;
+  // The running worker follows its owner into another session: the words it reads from now
+  // on carry that session.
+  void SetSession(int session);
+
+  // Stops every worker of every reader that reads the device and waits, without a limit, until
+  // none of them can touch it any more (the workers read with short time-outs, so they end
+  // soon). Called before the device is closed, set up anew, replaced or freed.
+  static void StopAllOn(const IDeviceConnnect* device);
+  // Whether a worker still reads the device.
+  static bool IsInUse(const IDeviceConnnect* device);
 
  private:
   void Run(IDeviceConnnect* device, int session, WordHandler onWord, bool stopWhenDisconnected, LostHandler onLost);
   // Joins a finished worker; false when one is still alive.
   bool ReapLocked(std::unique_lock<std::mutex>& lock);
 
+  // What the worker drops before it listens: what the line held before it started, and a late
+  // reply the device still owes. Ends early on a stop; false then.
+  bool DropOldInput(IDeviceConnnect& device);
+
   mutable std::mutex m_lock;
-  std::condition_variable m_ended;
+  mutable std::condition_variable m_ended;  // also told when the worker starts listening
   std::thread m_thread;
   bool m_running = false;  // a worker thread exists and has not ended
   bool m_stopRequested = false;
+  bool m_listening = false;
   int m_session = 0;
+  const IDeviceConnnect* m_device = nullptr;  // what the running worker reads
 };
 
 // Splits what arrives from the meter into words: a word ends at a line feed, or when the meter

@@ -5,6 +5,7 @@
 
 #include "instruments/DeviceConnect.h"
 #include "instruments/DeviceSettings.h"
+#include "instruments/MeterReader.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 
@@ -70,11 +71,20 @@ std::string UpToNul(const std::string& bytes) {
 
 // ---- Laser meter ----------------------------------------------------------------------------
 
+bool CSerialDisto::IsOpen() const {
+  return m_port.IsOpen();
+}
+
+int CSerialDisto::CarrierLine() const {
+  return m_port.CarrierDetect();
+}
+
 bool CSerialDisto::HasCarrier() const {
   if (!m_port.IsOpen()) return false;
-  const int carrier = m_port.CarrierDetect();
-  if (carrier < 0) return m_bAssumeCarrier != 0;
-  return carrier == 1;
+  // "Connected without carrier detect": adapters and RFCOMM devices that report the line off
+  // while the meter is there are the reason for the setting, so the line is not read at all.
+  if (m_bAssumeCarrier != 0) return true;
+  return CarrierLine() == 1;
 }
 
 int CSerialDisto::IsConnected() {
@@ -112,6 +122,7 @@ std::string CSerialDisto::ReadLaserBytes(uint32_t afterFirstMs, bool stopAtQuest
 
 std::string CSerialDisto::DistoCommand(const std::string& command, int wantReply, int timeoutMs) {
   if (!m_port.IsOpen() && !Open()) return kPortOpenError;
+  DropLateReply();
   ApplyLaserLine(true);
   m_port.SetTimeouts(
       MakeTimeouts(kTimeoutMax, kTimeoutMax, timeoutMs < 1 ? 10000u : static_cast<uint32_t>(timeoutMs), 5, 5));
@@ -123,11 +134,14 @@ std::string CSerialDisto::DistoCommand(const std::string& command, int wantReply
   }
   WaitForMeter(m_nDistoType);
   if (!wantReply) return "0";
-  return ReadLaserBytes(100, true);
+  std::string reply = ReadLaserBytes(100, true);
+  if (reply.empty()) NoteReplyTimedOut();
+  return reply;
 }
 
 std::string CSerialDisto::DistoSend(const std::string& command, int wantReply) {
   if (!m_port.IsOpen() && !Open()) return kPortOpenError;
+  DropLateReply();
   ApplyLaserLine(false);
   m_port.SetTimeouts(MakeTimeouts(kTimeoutMax, kTimeoutMax, 10000, 0, 0));
   m_port.Purge();
@@ -137,7 +151,9 @@ std::string CSerialDisto::DistoSend(const std::string& command, int wantReply) {
   }
   if (!wantReply) return "0";
   // A memory download arrives in bursts: gaps of up to 3 s belong to the same reply.
-  return ReadLaserBytes(3000, false);
+  std::string reply = ReadLaserBytes(3000, false);
+  if (reply.empty()) NoteReplyTimedOut();
+  return reply;
 }
 
 std::string CSerialDisto::ReadReply() {
@@ -153,6 +169,8 @@ void CSerialDisto::ApplyPortSettings() {
 }
 
 int CSerialDisto::Open() {
+  // Opening closes the port first: a worker still reading it lets go of it before.
+  MeterReader::StopAllOn(this);
   if (!OpenPort(m_port, PortDevicePath())) return 0;
   if (m_nDistoType >= 2 && m_nDistoType <= 4) {
     DevicePause(200);
@@ -174,6 +192,7 @@ void CSerialDisto::Setup() {
   m_strPortPath = choice.portPath;
   m_nDistoType = choice.type;
   m_bAssumeCarrier = choice.assumeCarrier;
+  MeterReader::StopAllOn(this);
   Close();
   Open();
 }
@@ -201,6 +220,7 @@ void CSerialDisto::InitDistoKeyboard() {
 }
 
 void CSerialDisto::Close() {
+  MeterReader::StopAllOn(this);
   m_port.Close();
 }
 

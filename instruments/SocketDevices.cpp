@@ -6,6 +6,7 @@
 
 #include "instruments/DeviceConnect.h"
 #include "instruments/DeviceSettings.h"
+#include "instruments/MeterReader.h"
 
 // ---- Laser meter ----------------------------------------------------------------------------
 
@@ -23,7 +24,12 @@ int CSocketDisto::Open() {
 }
 
 void CSocketDisto::Close() {
+  MeterReader::StopAllOn(this);
   m_link.Disconnect();
+}
+
+bool CSocketDisto::IsOpen() const {
+  return m_link.IsConnected();
 }
 
 int CSocketDisto::IsConnected() {
@@ -60,12 +66,20 @@ int CSocketDisto::ReadBytes(char* buffer, int count) {
 }
 
 std::string CSocketDisto::DistoCommand(const std::string& command, int wantReply, int /*timeoutMs*/) {
-  if (!command.empty() && !m_link.Write(command)) return {};
+  DropLateReply();
+  if (!command.empty()) {
+    // What the link holds from before this command is no answer to it.
+    m_link.Flush();
+    if (!m_link.Write(command)) return {};
+  }
   if (m_nDistoType >= 2 && m_nDistoType <= 4)
     DevicePause(1000);
   else if (m_nDistoType == 5)
     DevicePause(500);
-  return wantReply ? ReadReply() : std::string();
+  if (!wantReply) return std::string();
+  std::string reply = ReadReply();
+  if (reply.empty()) NoteReplyTimedOut();
+  return reply;
 }
 
 std::string CSocketDisto::DistoSend(const std::string& command, int wantReply) {
@@ -101,6 +115,7 @@ void CSocketDisto::Setup() {
   std::string address;
   if (service == nullptr || !service->ChooseBluetoothDevice(address) || address.empty()) return;
   if (address != m_strBluetoothAddress || !m_link.IsReady()) {
+    MeterReader::StopAllOn(this);
     m_link.Disconnect();
     m_strBluetoothAddress = address;
     m_link.SetDevice(address);

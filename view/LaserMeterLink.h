@@ -10,11 +10,17 @@ class LaserMeterLink {
 
   // The meter's type index (0 "Disto Pro 3" ... 5 "Hilti PD25/28"); -1 when there is no meter.
   virtual int MeterType() = 0;
+  // Whether the meter is there; the meter of the saved settings is opened the first time this
+  // is asked with the port still closed.
   virtual bool IsConnected() = 0;
   // Whether the reader thread is reading (not stopped, no stop requested).
   virtual bool IsReading() = 0;
-  // Starts the reader thread when it is stopped; nothing otherwise.
+  // Starts the reader thread when it is stopped; a running reader follows the view's capture
+  // session as it is now.
   virtual void StartReader() = 0;
+  // The view's capture session moved on: a running reader's words carry the new session from
+  // now on (a reader is never restarted for it, and the restart is skipped while one runs).
+  virtual void FollowSession(int /*session*/) {}
   // Asks the reader to stop and waits for its end at most the time given; false when it did not
   // end in time (the caller goes on all the same).
   virtual bool StopReader(int timeoutMs) = 0;

@@ -163,7 +163,11 @@ bool CKOVView::ClickBearing(const ScreenPoint& point) {
 // --- Capture sessions -----------------------------------------------------------------------
 
 void CKOVView::NoteCaptureModeChange(int oldMode, int newMode) {
-  if (oldMode != newMode && (IsCaptureMode(oldMode) || IsCaptureMode(newMode))) ++m_capture.captureSession;
+  if (oldMode != newMode && (IsCaptureMode(oldMode) || IsCaptureMode(newMode))) {
+    ++m_capture.captureSession;
+    // A reader still running (a path that became a room) reads for the new session now.
+    if (LaserMeterLink* meter = Shell().LaserMeter()) meter->FollowSession(m_capture.captureSession);
+  }
 }
 
 // --- The key handler of steps 49 and 50 ---------------------------------------------------------

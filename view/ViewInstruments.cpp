@@ -31,15 +31,22 @@ constexpr int kTwoShotMeterType = 3;
 
 void CKOVView::OnDeviceData(const std::string& word, int session) {
   LaserMeterLink* meter = Shell().LaserMeter();
-  if (IsKeyWord(word)) {
-    switch (KeyCodeOfWord(word)) {
+  const MeterWord read = ReadMeterWord(word);
+  if (read.kind == MeterWord::Kind::malformed) {
+    // A word cut short, run into the next or with noise in front is no reading: a wall of its
+    // digits would be one the meter never measured. The reader goes on by itself.
+    if (session == CaptureSession()) ShowMessage(RejectedWordMessage(word));
+    return;
+  }
+  if (read.kind == MeterWord::Kind::key) {
+    switch (read.code) {
       case kKeyZoomToRoom:
         ZoomTo(kZoomToRoomAtCursor);
         break;
       case kKeyTurnLeft90:
       case kKeyTurnLeft45: {
         double& b = m_capture.bearing;
-        b -= KeyCodeOfWord(word) == kKeyTurnLeft90 ? 90.0 : 45.0;
+        b -= read.code == kKeyTurnLeft90 ? 90.0 : 45.0;
         // The meters have always shown north as 360 after a turn to the left.
         if (b <= 0.0) b += 360.0;
         RepaintOverlay();
@@ -48,7 +55,7 @@ void CKOVView::OnDeviceData(const std::string& word, int session) {
       case kKeyTurnRight90:
       case kKeyTurnRight45: {
         double& b = m_capture.bearing;
-        b += KeyCodeOfWord(word) == kKeyTurnRight90 ? 90.0 : 45.0;
+        b += read.code == kKeyTurnRight90 ? 90.0 : 45.0;
         if (b >= 360.0) b -= 360.0;
         RepaintOverlay();
         break;
@@ -81,11 +88,11 @@ void CKOVView::OnDeviceData(const std::string& word, int session) {
       default:
         break;
     }
-  } else if (IsDistanceWord(word)) {
+  } else if (read.kind == MeterWord::Kind::distance) {
     ApplyDistanceReading(word, session);
   }
-  // Anything else (noise on the line, a partial word) is not a reading. The reader goes on
-  // reading by itself: it was never stopped for this word.
+  // A pause of the meter (blanks, a line end alone) is nothing. The reader goes on reading by
+  // itself: it was never stopped for this word.
 }
 
 std::string CKOVView::FormatNumber(double packed) {

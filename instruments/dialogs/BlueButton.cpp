@@ -5,6 +5,7 @@
 #include <QPalette>
 
 #include "instruments/LaserWords.h"
+#include "platform/core/Prompt.h"
 
 CBlueButton::CBlueButton(QWidget* parent) : CBlueButton(QString(), parent) {}
 
@@ -69,13 +70,16 @@ void CBlueButton::PressKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void CBlueButton::OnDeviceText(const std::string& word) {
-  if (IsKeyWord(word)) {
-    const int code = KeyCodeOfWord(word);
-    if (code == kKeyNext) PressKey(Qt::Key_Tab, Qt::NoModifier);
-    if (code == kKeyPrevious) PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+  const MeterWord read = ReadMeterWord(word);
+  if (read.kind == MeterWord::Kind::malformed) {
+    ShowMessage(RejectedWordMessage(word));
     return;
   }
-  // The reading itself is not kept: the click runs the button's command, which measures. A
-  // word cut short on the line is no reading.
-  if (IsDistanceWord(word) && word.size() >= kDistanceWordLength) m_clickTimer.start();
+  if (read.kind == MeterWord::Kind::key) {
+    if (read.code == kKeyNext) PressKey(Qt::Key_Tab, Qt::NoModifier);
+    if (read.code == kKeyPrevious) PressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    return;
+  }
+  // The reading itself is not kept: the click runs the button's command, which measures.
+  if (read.kind == MeterWord::Kind::distance) m_clickTimer.start();
 }

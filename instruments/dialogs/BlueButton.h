@@ -28,6 +28,8 @@ class CBlueButton : public QPushButton {
   // Handler").
   void StopListener();
   bool IsReading() const { return m_listening.IsReading(); }
+  // Waits at most timeoutMs until the worker listens; false when it does not.
+  bool WaitUntilListening(int timeoutMs) const { return m_listening.WaitUntilListening(timeoutMs); }
 
   // Acts on a word of the meter; on the user-interface thread.
   void OnDeviceText(const std::string& word);

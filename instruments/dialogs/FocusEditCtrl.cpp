@@ -10,6 +10,7 @@
 #include "instruments/DeviceConnect.h"
 #include "instruments/LaserMeasure.h"
 #include "instruments/LaserWords.h"
+#include "platform/core/Prompt.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ void CFocusEditCtrl::PressKey(int key, Qt::KeyboardModifiers modifiers) {
 
 bool CFocusEditCtrl::SetDistanceText(const std::string& word) {
   double metres = 0.0;
-  if (word.size() < kDistanceWordLength || !DistanceOfWord(word, metres)) return false;
+  if (!DistanceOfWord(word, metres)) return false;
   const QString reading = FormatDistance(metres);
   if (m_bAppend != 0) {
     setText(text() + reading);
@@ -161,8 +162,15 @@ void CFocusEditCtrl::TwoShotDifference() {
 }
 
 void CFocusEditCtrl::OnInstrumentWord(const std::string& word) {
-  if (IsKeyWord(word)) {
-    switch (KeyCodeOfWord(word)) {
+  const MeterWord read = ReadMeterWord(word);
+  if (read.kind == MeterWord::Kind::malformed) {
+    // Typed into the field, a word cut short or run into the next would be a length never
+    // measured.
+    ShowMessage(RejectedWordMessage(word));
+    return;
+  }
+  if (read.kind == MeterWord::Kind::key) {
+    switch (read.code) {
       case kKeyNext:
         PressKey(Qt::Key_Tab, Qt::NoModifier);
         break;
@@ -182,5 +190,5 @@ void CFocusEditCtrl::OnInstrumentWord(const std::string& word) {
     }
     return;
   }
-  if (IsDistanceWord(word) && SetDistanceText(word)) AfterReading();
+  if (read.kind == MeterWord::Kind::distance && SetDistanceText(word)) AfterReading();
 }

@@ -34,6 +34,8 @@ class CFocusEditCtrl : public QLineEdit {
   // Handler"); the field turns idle.
   void StopReader();
   bool IsReading() const { return m_listening.IsReading(); }
+  // Waits at most timeoutMs until the worker listens; false when it does not.
+  bool WaitUntilListening(int timeoutMs) const { return m_listening.WaitUntilListening(timeoutMs); }
 
   // One measurement commanded from the field ("g\r"); 0 after a failure already reported.
   double MeasureDistance();

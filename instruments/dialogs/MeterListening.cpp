@@ -48,7 +48,8 @@ bool MeterListening::Start() {
     SetShade(Shade::notConnected);
     return false;
   }
-  if (m_listening) {
+  // A worker let go of the meter when its device was set up anew: a new one starts.
+  if (m_listening && m_reader.IsReading()) {
     SetShade(Shade::listening);
     return true;
   }

@@ -39,6 +39,9 @@ class MeterListening {
   // True when the worker ended in time.
   bool Pause();
   bool IsReading() const;
+  // Waits at most timeoutMs until the worker listens (it has dropped what the line held
+  // before); false when it does not.
+  bool WaitUntilListening(int timeoutMs) const { return m_listening && m_reader.WaitUntilListening(timeoutMs); }
 
   Shade CurrentShade() const { return m_shade; }
   QColor CurrentColour() const { return ColourOf(m_shade); }

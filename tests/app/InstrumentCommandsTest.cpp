@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "AppUnderTest.h"
 #include "LaserMeterSim.h"
 #include "SetupChoices.h"
@@ -97,4 +99,31 @@ TEST_F(InstrumentCommandsTest, BluetoothAndTheTriggerMode) {
   EXPECT_EQ(view->TriggerAtMeter(), 1);
   Run(ID_INSTRUMENT_DISTO_TRIGGER_AT_LOGGER);
   EXPECT_EQ(view->TriggerAtMeter(), 0);
+}
+
+// Every meter with a memory download reaches it from the Device tab: the Hilti as well as the
+// Distos Pro 3 and Pro 4, also straight after a start with the meter in the saved settings.
+TEST_F(InstrumentCommandsTest, EveryMeterWithADownloadHasItOnTheDeviceTab) {
+  Run(ID_CHK_VRTULPORT);
+  const std::pair<int, bool> cases[] = {{5, true}, {2, false}, {0, true}, {4, false}, {1, true}, {3, false}};
+  for (const auto& [type, hasDownload] : cases) {
+    ChooseMeter(type);
+    Run(ID_VIEW_DISTOSETUP);
+    EXPECT_EQ(FirstDistoButton(), hasDownload ? "View" : "Disto Communications") << type;
+    if (hasDownload) {
+      EXPECT_EQ(frame->Ribbon()->GetElementText(kRibbonDeviceCategory, 1, 1), "Download") << type;
+      EXPECT_TRUE(frame->Commands().StateOf(ID_DOWNLOAD_DISTO).enabled) << type;
+    }
+  }
+
+  ChooseMeter(5);
+  Run(ID_VIEW_DISTOSETUP);
+  app->StopMeterReaders();
+  Stop();
+  ASSERT_TRUE(Start());
+  frame = app->MainFrame();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app->m_pDisto->m_nDistoType, 5);
+  EXPECT_EQ(FirstDistoButton(), "View");
+  EXPECT_EQ(frame->Ribbon()->GetElementText(kRibbonDeviceCategory, 1, 1), "Download");
 }

@@ -13,6 +13,7 @@
 #include "app/KOVApp.h"
 #include "app/SplitterFrame.h"
 #include "model/KOVDoc.h"
+#include "platform/gui/Settings.h"
 #include "view/KOVView.h"
 
 namespace {
@@ -60,9 +61,7 @@ class MeterCapture : public ::testing::Test, public AppUnderTest {
   }
   // The reader runs and has drained what the line held before it started.
   bool ReaderListening() {
-    if (!WaitFor([&] { return app->m_distoReader.IsReading(); })) return false;
-    Settle(300);
-    return true;
+    return WaitFor([&] { return app->m_distoReader.IsListening(); });
   }
   // Lets words in flight arrive (or not).
   static void Settle(int ms = 500) {
@@ -92,8 +91,12 @@ TEST_F(MeterCapture, ReadingsAndMeterKeysBecomeWallsAsTheyArrive) {
   ASSERT_TRUE(WaitFor([&] { return region->m_vertices.GetSize() == 3; }));
   ExpectVertices(*region, {{0, 0}, {0, 3.215}, {2, 3.215}});
 
-  // Noise on the line is no reading; the meter's delete key takes the last wall back.
+  // Noise on the line is no reading (the surveyor is told); the meter's delete key takes the
+  // last wall back.
+  prompts.ExpectAny();
   meter->SendRaw("\x01\x7f garbage\r\n");
+  ASSERT_TRUE(WaitFor([&] { return prompts.shown.size() == 1; }));
+  ASSERT_TRUE(ReaderListening());
   meter->SendKey(12);
   ASSERT_TRUE(WaitFor([&] { return region->m_vertices.GetSize() == 2; }));
   ExpectVertices(*region, {{0, 0}, {0, 3.215}});
@@ -109,6 +112,41 @@ TEST_F(MeterCapture, ACutWordIsReportedAndTheNextReadingStillArrives) {
   meter->SendDistance(1.5);
   ASSERT_TRUE(WaitFor([&] { return region->m_vertices.GetSize() == 2; }));
   ExpectVertices(*region, {{0, 0}, {0, 1.5}});
+}
+
+// A word cut short and followed at once by the next is one word on the line: it is reported and
+// dropped, never read as the wall of its first fifteen characters (1.233 m here).
+TEST_F(MeterCapture, AWordCutShortAndRunIntoTheNextIsReportedNotMadeAWall) {
+  ConnectMeter(2);
+  CRegion* region = CaptureRoomAtOrigin();
+  ASSERT_TRUE(ReaderListening());
+  prompts.ExpectAny();
+  meter->SendRaw("31..00+0000123");
+  meter->SendRaw("31..00+00004583 \r\n");
+  ASSERT_TRUE(WaitFor([&] { return prompts.shown.size() == 1; }));
+  EXPECT_NE(prompts.shown[0].find("31..00+000012331..00+00004583"), std::string::npos) << prompts.shown[0];
+  ASSERT_TRUE(ReaderListening());
+  meter->SendDistance(2.0);
+  ASSERT_TRUE(WaitFor([&] { return region->m_vertices.GetSize() == 2; }));
+  ExpectVertices(*region, {{0, 0}, {0, 2.0}});
+}
+
+// A walkthrough path that becomes a room: the reader that listened for the path goes on for the
+// room, and the meter's readings become its walls.
+TEST_F(MeterCapture, TheReaderFollowsAPathIntoTheRoomItBecomes) {
+  ConnectMeter(2);
+  view->activateWindow();
+  view->setFocus();
+  view->SetMode(kModeAddingPath);
+  view->StartBluetoothHandler();
+  ASSERT_TRUE(ReaderListening());
+  const int pathSession = view->CaptureSession();
+  CRegion* region = CaptureRoomAtOrigin();
+  ASSERT_NE(view->CaptureSession(), pathSession);
+  ASSERT_TRUE(ReaderListening());
+  meter->SendDistance(3.5);
+  ASSERT_TRUE(WaitFor([&] { return region->m_vertices.GetSize() == 2; }));
+  ExpectVertices(*region, {{0, 0}, {0, 3.5}});
 }
 
 TEST_F(MeterCapture, AReadingAfterTheCaptureEndedLandsNowhere) {
@@ -164,6 +202,46 @@ TEST_F(MeterCapture, TheTwoShotDifferenceOfTheA6) {
   Settle();
   EXPECT_EQ(region->m_vertices.GetSize(), 2);
   EXPECT_EQ(view->m_capture.pendingFirstDistance, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The settings of a meter chosen before the program was last closed.
+class MeterOfSavedSettings : public MeterCapture {
+ protected:
+  void StartWithSavedMeter(int type) {
+    meter = std::make_unique<sim::LaserMeterSim>(type);
+    ASSERT_TRUE(meter->Start());
+    Settings& settings = Settings::Instance();
+    settings.WriteInt("Instrument Settings", "Connection Type", 0);
+    settings.WriteString("Instrument Settings", "Disto Serial Port", QString::fromStdString(meter->SlavePath()));
+    settings.WriteString("Instrument Settings", "Disto Type", QString::number(type));
+    settings.WriteInt("Instrument Settings", "Assume Carrier", 1);
+    settings.Sync();
+    ASSERT_TRUE(Start());
+    view = app->MainFrame()->View();
+  }
+};
+
+TEST_F(MeterOfSavedSettings, ReadingsTheMeterSendsArriveWithoutSettingItUpAgain) {
+  StartWithSavedMeter(2);
+  CRegion* region = CaptureRoomAtOrigin();
+  // Opened for capture, and put into its keyboard mode.
+  EXPECT_TRUE(meter->WaitForCommand("sm 1", 10000));
+  ASSERT_TRUE(ReaderListening());
+  meter->SendDistance(2.5);
+  ASSERT_TRUE(WaitFor([&] { return region->m_vertices.GetSize() == 2; }));
+  ExpectVertices(*region, {{0, 0}, {0, 2.5}});
+}
+
+TEST_F(MeterOfSavedSettings, TheMeasureKeyReachesTheMeter) {
+  StartWithSavedMeter(1);
+  CRegion* region = CaptureRoomAtOrigin();
+  meter->QueueDistance(1.75);
+  view->OnKeyDown('D', 1, 0);
+  ExpectVertices(*region, {{0, 0}, {0, 1.75}});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -255,9 +256,12 @@ TEST(SingleInstance, ASecondProcessIsRefusedUnlessTheSettingAllowsIt) {
   first.setProcessEnvironment(env);
   first.start(KOV_PROGRAM, {});
   ASSERT_TRUE(first.waitForStarted(10000));
-  // Wait until the first instance holds its lock (its settings file exists once it started).
-  for (int i = 0; i < 200 && !FileExists(temp.Path("config/KOV Software/KOV.ini")); ++i) QThread::msleep(50);
-  QThread::msleep(300);
+  // Wait until the first instance holds its lock: it takes it as the process starts, before it
+  // writes its settings file.
+  QElapsedTimer started;
+  started.start();
+  while (!FileExists(temp.Path("config/KOV Software/KOV.ini")) && started.elapsed() < 10000) first.waitForReadyRead(50);
+  ASSERT_TRUE(FileExists(temp.Path("config/KOV Software/KOV.ini")));
 
   QProcess second;
   second.setProcessEnvironment(env);

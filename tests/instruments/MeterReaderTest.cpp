@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -83,8 +84,8 @@ class MeterReaderOnPty : public ::testing::Test {
 
 TEST_F(MeterReaderOnPty, HandsOverEachWordWithItsSession) {
   ASSERT_TRUE(reader.Start(&disto, 7, Collect()));
-  // Let the worker flush the line before the meter speaks.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The worker has dropped what the line held before the meter speaks.
+  ASSERT_TRUE(reader.WaitUntilListening(10000));
   pty.Write("31..00+00001234 \r\n");
   pty.Write("5000..+00000003 \r\n");
   ASSERT_TRUE(WaitForWords(2));
@@ -110,16 +111,33 @@ TEST_F(MeterReaderOnPty, NeverRunsTwoWorkersAndStopsWhileTheMeterIsSilent) {
 
 TEST_F(MeterReaderOnPty, AWordSentAfterTheStopReachesNobody) {
   ASSERT_TRUE(reader.Start(&disto, 1, Collect()));
+  ASSERT_TRUE(reader.WaitUntilListening(10000));
   EXPECT_TRUE(reader.Stop());
   pty.Write("31..00+00001234 \r\n");
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // A new worker on the line takes the word that was sent: the stopped one never saw it.
+  MeterReader next;
+  std::vector<std::string> seen;
+  std::mutex seenMutex;
+  std::condition_variable seenSignal;
+  ASSERT_TRUE(next.Start(&disto, 2, [&](const std::string& word, int) {
+    std::lock_guard<std::mutex> lock(seenMutex);
+    seen.push_back(word);
+    seenSignal.notify_all();
+  }));
+  ASSERT_TRUE(next.WaitUntilListening(10000));
+  pty.Write("31..00+00002000 \r\n");
+  {
+    std::unique_lock<std::mutex> lock(seenMutex);
+    ASSERT_TRUE(seenSignal.wait_for(lock, std::chrono::seconds(10), [&] { return !seen.empty(); }));
+  }
+  EXPECT_TRUE(next.Stop());
   std::lock_guard<std::mutex> lock(mutex);
   EXPECT_TRUE(words.empty());
 }
 
 TEST_F(MeterReaderOnPty, AMeterUnpluggedMidWordLeavesAReaderThatStillStops) {
   ASSERT_TRUE(reader.Start(&disto, 1, Collect()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(reader.WaitUntilListening(10000));
   pty.Write("31..00+0000");
   // The meter goes away once its bytes are on the line (a hang-up drops what was not read).
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -145,6 +163,63 @@ TEST_F(MeterReaderOnPty, AListeningControlsWorkerEndsWhenTheMeterGoesAway) {
   lock.unlock();
   EXPECT_TRUE(reader.Stop(1000));
   EXPECT_FALSE(reader.IsReading());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeterReaderOnPty, ARunningReaderFollowsItsOwnerIntoTheNextSession) {
+  ASSERT_TRUE(reader.Start(&disto, 3, Collect()));
+  ASSERT_TRUE(reader.WaitUntilListening(10000));
+  pty.Write("31..00+00001000 \r\n");
+  ASSERT_TRUE(WaitForWords(1));
+  // A walkthrough path became a room: the worker goes on, its words belong to the room.
+  reader.SetSession(4);
+  pty.Write("31..00+00002000 \r\n");
+  ASSERT_TRUE(WaitForWords(2));
+  EXPECT_TRUE(reader.Stop());
+  EXPECT_EQ(sessions, (std::vector<int>{3, 4}));
+  EXPECT_EQ(reader.Session(), 4);
+}
+
+// A line that never falls silent (a meter repeating itself, noise): the worker's opening drop of
+// old input must not hold a stop past its limit, and no worker may touch the device once every
+// reader of it was told to let go.
+TEST_F(MeterReaderOnPty, AStopEndsTheWorkerWhileItStillDropsOldInput) {
+  std::atomic<bool> talking{true};
+  std::thread line([&] {
+    while (talking) {
+      pty.Write("31..00+00001234 \r\n");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  ASSERT_TRUE(reader.Start(&disto, 1, Collect()));
+  EXPECT_TRUE(reader.Stop(1000));
+  EXPECT_FALSE(MeterReader::IsInUse(&disto));
+
+  MeterReader listening;
+  ASSERT_TRUE(listening.Start(&disto, 1, Collect(), true));
+  EXPECT_TRUE(MeterReader::IsInUse(&disto));
+  MeterReader::StopAllOn(&disto);
+  EXPECT_FALSE(MeterReader::IsInUse(&disto));
+  EXPECT_FALSE(listening.IsReading());
+  talking = false;
+  line.join();
+}
+
+// After a reply was given up as timed out, a reader that starts drops the late reply instead of
+// taking it as a reading the meter sent by itself.
+TEST_F(MeterReaderOnPty, AStartingReaderDropsALateReply) {
+  disto.m_nLateReplyWindowMs = 400;
+  disto.NoteReplyTimedOut();
+  ASSERT_TRUE(reader.Start(&disto, 1, Collect()));
+  pty.Write("31..00+00009999 \r\n");
+  ASSERT_TRUE(reader.WaitUntilListening(10000));
+  pty.Write("31..00+00001000 \r\n");
+  ASSERT_TRUE(WaitForWords(1));
+  EXPECT_TRUE(reader.Stop());
+  EXPECT_EQ(words, (std::vector<std::string>{"31..00+00001000 \r\n"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ScriptedPrompts.h"
 #include "SetupChoices.h"
 #include "instruments/DeviceConnect.h"
+#include "instruments/LaserMeasure.h"
 #include "platform/devices/PseudoTerminal.h"
 
 namespace {
@@ -29,6 +30,8 @@ class SerialDevices : public ::testing::Test {
     ASSERT_TRUE(pty.Open());
     disto.m_strPortPath = pty.SlavePath();
     disto.m_nDistoType = 1;
+    // A late reply after a time-out is waited for briefly: the silent lines here never send one.
+    disto.m_nLateReplyWindowMs = 100;
     inst.m_strPortPath = pty.SlavePath();
     inst.m_strBaudRate = "9600";
     inst.m_strParity = "None";
@@ -311,4 +314,68 @@ TEST_F(SerialDevices, SetupTakesTheChosenPortAndTypeAndReopens) {
   choices.instrumentAnswer->instrumentType = "SOKKIA";
   inst.Setup();
   EXPECT_TRUE(inst.Port().IsOpen());
+}
+
+namespace {
+
+// A port whose carrier line reads as off, as some USB adapters and RFCOMM devices report it
+// while the meter is there.
+class LineOffDisto : public CSerialDisto {
+ protected:
+  int CarrierLine() const override { return 0; }
+};
+
+}  // namespace
+
+TEST_F(SerialDevices, ConnectedWithoutCarrierDetectDoesNotLookAtTheLine) {
+  LineOffDisto meter;
+  meter.m_strPortPath = pty.SlavePath();
+  meter.m_nDistoType = 1;
+  ASSERT_NE(meter.Open(), 0);
+  EXPECT_EQ(meter.IsConnected(), 0);
+  meter.m_bAssumeCarrier = 1;
+  EXPECT_EQ(meter.IsConnected(), 1);
+  meter.Close();
+  // A closed port is no connection, whatever the setting.
+  EXPECT_EQ(meter.IsConnected(), 0);
+}
+
+// A meter that answers after its reply was given up: the late reply is not the answer to the
+// next request, which gets its own.
+TEST_F(SerialDevices, ALateReplyNeverAnswersALaterRequest) {
+  ScriptedPrompts prompts;
+  int asked = 0;
+  MeterLine meter(pty.MasterFd(), [&asked](const std::string& line) -> std::string {
+    if (line != "g") return "";
+    if (++asked == 1) {
+      // Slower than the caller's time-out.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      return "31..00+00001111 \r\n";
+    }
+    return "31..00+00002222 \r\n";
+  });
+  disto.m_nLateReplyWindowMs = 5000;  // ends once the late reply has come
+  prompts.Expect("Disto Timeout!");
+  EXPECT_EQ(MeasureWithCommand(disto, "g\r\n", 100), 0.0);
+  EXPECT_DOUBLE_EQ(MeasureWithCommand(disto, "g\r\n", 3000), 2.222);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(SerialDevices, AReplyThatIsNotAWholeDistanceWordIsAnError) {
+  ScriptedPrompts prompts;
+  std::string answer;
+  MeterLine meter(pty.MasterFd(), [&answer](const std::string& line) { return line == "g" ? answer : ""; });
+  const std::pair<std::string, double> cases[] = {
+      {"31..00+00001500 \r\n", 1.5},
+      {"31..00+00001500 51....+0000+000 \r\n", 1.5},
+      // Before, these gave 1.233 and 0.02.
+      {"31..00+000012331..00+00004583 \r\n", 0.0},
+      {"31..00+0000001: \r\n", 0.0},
+      {"5000..+00000003 \r\n", 0.0},
+  };
+  for (const auto& [reply, metres] : cases) {
+    answer = reply;
+    if (metres == 0.0) prompts.Expect("Disto error: " + reply);
+    EXPECT_DOUBLE_EQ(MeasureWithCommand(disto, "g\r\n", 3000), metres) << reply;
+  }
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <atomic>
+#include <thread>
+
 #include "MeterLine.h"
 #include "ScriptedPrompts.h"
 #include "SetupChoices.h"
@@ -45,6 +48,9 @@ class SocketDevices : public ::testing::Test {
 TEST_F(SocketDevices, LaserCommandsWaitByTypeAndTakeWhatHasArrived) {
   MeterLine meter(peer, [](const std::string& line) { return line == "g" ? "31..00+00001234 \r\n" : ""; });
   disto.m_nDistoType = 2;
+  // The shortened wait may take nothing; the reply is then looked for again with empty commands,
+  // which must not drop it as a late reply (that rule has a test of its own).
+  disto.m_nLateReplyWindowMs = 0;
   EXPECT_EQ(disto.IsConnected(), 1);
   EXPECT_EQ(disto.Open(), 1);  // already connected: nothing to choose
   std::string reply;
@@ -130,4 +136,33 @@ TEST_F(SocketDevices, ConnectingAsksForADeviceOnlyWhenNoneIsChosen) {
   EXPECT_TRUE(choices.lastLayoutWasComObject);
   EXPECT_EQ(station.m_strInstrumentType, "SOKKIA");
   EXPECT_EQ(station.m_strBluetoothAddress, "00:11:22:33:44:55");
+}
+
+namespace {
+
+// The meter's own time to answer, kept within the link's wait for it.
+void PaceLikeTheLink(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms < 200 ? ms : 200));
+}
+
+}  // namespace
+
+// A reply that arrives after the command's wait is over stays on the link; it must not be the
+// answer to the next command.
+TEST_F(SocketDevices, ALateReplyNeverAnswersALaterRequest) {
+  std::atomic<int> asked{0};
+  MeterLine meter(peer, [&asked](const std::string& line) -> std::string {
+    if (line != "g") return "";
+    if (++asked == 1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));  // later than the link's wait
+      return "31..00+00001111 \r\n";
+    }
+    return "31..00+00002222 \r\n";
+  });
+  SetDevicePause(&PaceLikeTheLink);
+  disto.m_nDistoType = 2;
+  disto.m_nLateReplyWindowMs = 5000;  // ends once the late reply has come
+  EXPECT_EQ(disto.DistoCommand("g\r\n", 1, 3000), "");
+  EXPECT_EQ(disto.DistoCommand("g\r\n", 1, 3000), "31..00+00002222 \r\n");
+  EXPECT_EQ(asked, 2);
 }

@@ -9,6 +9,7 @@
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
+#include "instruments/LaserWords.h"
 #include "view/KOVView.h"
 
 namespace {
@@ -62,7 +63,10 @@ TEST_F(MeterWords, TheMetersKeysTurnTheBearing) {
 TEST_F(MeterWords, ReadingsBecomeWallsAndTheDeleteKeyTakesTheLastBack) {
   view.m_capture.bearing = 90;
   Word("31..00+00002500 \r\n");
+  // Noise is no reading, and the surveyor is told.
+  prompts.Expect(RejectedWordMessage("garbage \r\n"));
   Word("garbage \r\n");
+  Word("\r\n");                  // a pause of the meter: nothing
   Word("5000..+00000099 \r\n");  // a key the view has no use for
   ExpectVertices(*region, {{0, 0}, {2.5, 0}});
   Word("5000..+00000012 \r\n");
@@ -73,6 +77,36 @@ TEST_F(MeterWords, ReadingsBecomeWallsAndTheDeleteKeyTakesTheLastBack) {
   view.SetMode(kModeAddingRoom);
   view.OnDeviceData("31..00+00001000 \r\n", old);
   ExpectVertices(*region, {{0, 0}});
+}
+
+// Only a whole word of the meter's shape is a wall or a key; anything else is reported and
+// changes nothing, whatever digits it holds.
+TEST_F(MeterWords, AWordThatIsNotWholeIsReportedAndMakesNoWall) {
+  view.m_capture.bearing = 0;
+  const std::string words[] = {
+      "31..00+000012331..00+00004583 \r\n",  // cut short, then the next at once: was 1.233 m
+      "31..00+000",                          // cut short
+      "\x7f"
+      "31..00+00004583 \r\n",                 // noise in front
+      "31..00+0000#583 \r\n",                 // noise in the digits
+      "5000..+0000001231..00+00001000 \r\n",  // a key run into a reading
+  };
+  for (const std::string& word : words) {
+    prompts.Expect(RejectedWordMessage(word));
+    Word(word);
+    ExpectVertices(*region, {{0, 0}});
+    EXPECT_DOUBLE_EQ(view.m_capture.bearing, 0.0);
+  }
+}
+
+TEST_F(MeterWords, TheTwoShotDifferenceRoundsToTheMillimetre) {
+  shell.meter.meterType = 3;
+  view.m_capture.bearing = 0;
+  shell.meter.distances = {2.3, 1.1};
+  Word("5000..+00000010 \r\n");
+  Word("5000..+00000010 \r\n");
+  ASSERT_EQ(region->m_vertices.GetSize(), 2);
+  EXPECT_DOUBLE_EQ(region->m_vertices.GetAt(1)->y, 1.2);
 }
 
 TEST_F(MeterWords, TheTwoShotDifferenceBelongsToTheA6AndDropsAFailedPair) {

@@ -53,9 +53,13 @@ IDeviceConnnect* CurrentMeter() {
   return g_meter;
 }
 
-// A reader flushes what is on the line when it starts; words sent before that are not its own.
-void WaitUntilListening() {
-  QTest::qWait(400);
+// A reader drops what is on the line when it starts; words sent before that are not its own.
+// True once the worker of the control with the focus listens.
+bool Listening() {
+  QWidget* focused = QApplication::focusWidget();
+  if (auto* field = dynamic_cast<CFocusEditCtrl*>(focused)) return field->WaitUntilListening(10000);
+  if (auto* button = dynamic_cast<CBlueButton*>(focused)) return button->WaitUntilListening(10000);
+  return false;
 }
 
 // A dialog with the given fields, shown and active, so that focus events are delivered.
@@ -113,7 +117,7 @@ TEST_F(ListeningControls, DistanceAtTheMeterFillsTheFieldAndMovesOn) {
   ASSERT_TRUE(length->IsReading());
   EXPECT_EQ(length->CurrentColour(), QColor(125, 207, 125));
   EXPECT_EQ(length->palette().color(QPalette::Base), QColor(125, 207, 125));
-  WaitUntilListening();
+  ASSERT_TRUE(Listening());
 
   meter->SendDistance(2.5);
   QTRY_COMPARE(length->text(), QString("2.500"));
@@ -123,10 +127,10 @@ TEST_F(ListeningControls, DistanceAtTheMeterFillsTheFieldAndMovesOn) {
   EXPECT_TRUE(width->IsReading());
 
   // The meter's keys: back to the previous field, and a clear of its text.
-  WaitUntilListening();
+  ASSERT_TRUE(Listening());
   meter->SendKey(CFocusEditCtrl::kKeyPrevious);
   QTRY_VERIFY(length->hasFocus());
-  WaitUntilListening();
+  ASSERT_TRUE(Listening());
   meter->SendKey(CFocusEditCtrl::kKeyClear);
   QTRY_VERIFY(length->text().isEmpty());
   EXPECT_TRUE(length->hasFocus());
@@ -141,7 +145,7 @@ TEST_F(ListeningControls, AppendedReadingsStayInTheField) {
   field->setText("+");
   ASSERT_TRUE(pane.Show());
   field->setFocus();
-  WaitUntilListening();
+  ASSERT_TRUE(Listening());
 
   meter->SendDistance(1.0);
   QTRY_COMPARE(field->text(), QString("+1.000"));
@@ -206,7 +210,7 @@ TEST_F(ListeningControls, FieldDestroyedWhileItsWorkerReads) {
   auto* other = pane.Add<QLineEdit>();
   ASSERT_TRUE(pane.Show());
   field->setFocus();
-  WaitUntilListening();
+  ASSERT_TRUE(Listening());
   // Words on their way to the field when it goes.
   meter->SendDistance(3.0);
   meter->SendKey(CFocusEditCtrl::kKeyNext);
@@ -224,7 +228,7 @@ TEST_F(ListeningControls, TwoShotDifferenceDropsAPairWithAFailedReading) {
   field->m_bAdvance = 0;
   ASSERT_TRUE(pane.Show());
   field->setFocus();
-  WaitUntilListening();
+  ASSERT_TRUE(Listening());
 
   // First reading taken, the laser is switched on again; the second fails at the meter.
   ASSERT_TRUE(meter->QueueDistance(3.2));
@@ -235,7 +239,7 @@ TEST_F(ListeningControls, TwoShotDifferenceDropsAPairWithAFailedReading) {
   {
     ScriptedPrompts prompts;
     prompts.ExpectAny();
-    WaitUntilListening();
+    ASSERT_TRUE(Listening());
     meter->SendKey(CFocusEditCtrl::kKeyDifference);
     QTRY_COMPARE(prompts.shown.size(), std::size_t{1});
     EXPECT_EQ(prompts.shown[0].rfind("Disto error: ?", 0), 0u) << prompts.shown[0];
@@ -245,12 +249,12 @@ TEST_F(ListeningControls, TwoShotDifferenceDropsAPairWithAFailedReading) {
   EXPECT_EQ(field->m_dPendingFirst, 0.0);
 
   // A complete pair: 3.200 - 1.150.
-  WaitUntilListening();
+  ASSERT_TRUE(Listening());
   ASSERT_TRUE(meter->QueueDistance(3.2));
   meter->SendKey(CFocusEditCtrl::kKeyDifference);
   QTRY_COMPARE(field->m_dPendingFirst, 3.2);
   QTRY_VERIFY(field->IsReading());
-  WaitUntilListening();
+  ASSERT_TRUE(Listening());
   ASSERT_TRUE(meter->QueueDistance(1.15));
   meter->SendKey(CFocusEditCtrl::kKeyDifference);
   QTRY_COMPARE(field->text(), QString("2.050"));
@@ -311,15 +315,21 @@ TEST_F(ListeningControls, ButtonIsPressedByADistanceAndPassesTheFocusBack) {
   button->setFocus();
   ASSERT_TRUE(button->IsReading());
   EXPECT_EQ(button->CurrentColour(), QColor(125, 207, 125));
-  WaitUntilListening();
+  ASSERT_TRUE(Listening());
 
-  // Keys the button has no use for, and a word cut short: nothing happens.
-  meter->SendKey(CFocusEditCtrl::kKeyClear);
-  meter->SendKey(CFocusEditCtrl::kKeyDifference);
-  meter->SendTruncated(1.0);
-  QTest::qWait(400);
+  // Keys the button has no use for do nothing; a word cut short is reported and presses nothing.
+  {
+    ScriptedPrompts prompts;
+    prompts.ExpectAny();
+    meter->SendKey(CFocusEditCtrl::kKeyClear);
+    meter->SendKey(CFocusEditCtrl::kKeyDifference);
+    meter->SendTruncated(1.0);
+    QTRY_COMPARE(prompts.shown.size(), std::size_t{1});
+    EXPECT_NE(prompts.shown[0].find("\"31..00+000\""), std::string::npos) << prompts.shown[0];
+  }
   EXPECT_EQ(clicked.count(), 0);
   EXPECT_TRUE(button->hasFocus());
+  ASSERT_TRUE(Listening());
 
   meter->SendDistance(1.75);
   QTRY_COMPARE(clicked.count(), 1);
@@ -361,4 +371,45 @@ TEST(FocusAndTriggerMeasure, FocusesTheFieldAndTypesTheMeasureKey) {
   QTest::qWait(20);
   EXPECT_EQ(length->text(), QString("d"));
   EXPECT_TRUE(other->text().isEmpty());
+}
+
+// A field takes only whole words: one cut short and run into the next is reported, and the
+// field keeps its text instead of showing a length never measured.
+TEST_F(ListeningControls, AWordCutShortAndRunIntoTheNextIsReportedNotTyped) {
+  Connect(3);
+  Pane pane;
+  auto* field = pane.Add<CFocusEditCtrl>();
+  pane.Add<CFocusEditCtrl>();
+  ASSERT_TRUE(pane.Show());
+  field->setFocus();
+  ASSERT_TRUE(Listening());
+  {
+    ScriptedPrompts prompts;
+    prompts.ExpectAny();
+    meter->SendRaw("31..00+0000123");
+    meter->SendRaw("31..00+00004583 \r\n");
+    QTRY_COMPARE(prompts.shown.size(), std::size_t{1});
+  }
+  EXPECT_TRUE(field->text().isEmpty());
+  EXPECT_TRUE(field->hasFocus());
+}
+
+// The two-shot difference rounds to the nearest millimetre: 2.300 - 1.100 is 1.200, not 1.199.
+TEST_F(ListeningControls, TwoShotDifferenceRoundsToTheMillimetre) {
+  Connect(3);
+  Pane pane;
+  auto* field = pane.Add<CFocusEditCtrl>();
+  pane.Add<CFocusEditCtrl>();
+  field->m_bAdvance = 0;
+  ASSERT_TRUE(pane.Show());
+  field->setFocus();
+  ASSERT_TRUE(Listening());
+  ASSERT_TRUE(meter->QueueDistance(2.3));
+  meter->SendKey(CFocusEditCtrl::kKeyDifference);
+  QTRY_COMPARE(field->m_dPendingFirst, 2.3);
+  QTRY_VERIFY(field->IsReading());
+  ASSERT_TRUE(Listening());
+  ASSERT_TRUE(meter->QueueDistance(1.1));
+  meter->SendKey(CFocusEditCtrl::kKeyDifference);
+  QTRY_COMPARE(field->text(), QString("1.200"));
 }
