@@ -10,8 +10,15 @@
 
 namespace {
 
-constexpr char kGsiNoDistance[] = "31..00+00000000";
 constexpr char kDistoNoDistance[] = "31..00+0000000000000000";
+// The word layout: index (2), information (4, the last the unit), sign (1), value (8 or 16).
+constexpr std::size_t kGsiHeader = 7;
+constexpr std::size_t kGsi8Length = kGsiHeader + 8;
+constexpr std::size_t kGsi16Length = kGsiHeader + 16;
+constexpr char kDistanceIndex[] = "31";
+constexpr char kHorizontalIndex[] = "21";
+constexpr char kVerticalIndex[] = "22";
+constexpr double kFootMetres = 0.3048;
 constexpr char kGsiReadStored[] = "GET/I/WI31/WI21/WI22";
 constexpr char kGsiMeasure[] = "GET/M/WI31/WI21/WI22";
 constexpr char kGsiAcknowledge[] = "SET/160/0";
@@ -85,6 +92,98 @@ bool IsAngleError(double angle) {
   return angle == kGsiAngleError;
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A word split by the GSI layout: the first word of a 16-digit block begins with '*', trailing
+// blanks are no part of it. False when its length, information characters, sign or value digits
+// are not what an instrument sends, or its index is not the one asked for.
+struct GsiWordParts {
+  char unit = '\0';
+  bool negative = false;
+  std::string digits;  // 8 or 16
+};
+bool SplitGsiWord(const std::string& text, std::string_view index, GsiWordParts& parts) {
+  std::string word = TrimRight(text);
+  if (!word.empty() && word[0] == '*') word.erase(0, 1);
+  if (word.size() != kGsi8Length && word.size() != kGsi16Length) return false;
+  if (!IsDigit(word[0]) || !IsDigit(word[1])) return false;
+  if (!index.empty() && std::string_view(word).substr(0, 2) != index) return false;
+  for (std::size_t i = 2; i < 6; ++i) {
+    if (!IsDigit(word[i]) && word[i] != '.') return false;
+  }
+  if (word[6] != '+' && word[6] != '-') return false;
+  if (!std::all_of(word.begin() + kGsiHeader, word.end(), IsDigit)) return false;
+  parts.unit = word[5];
+  parts.negative = word[6] == '-';
+  parts.digits = word.substr(kGsiHeader);
+  return true;
+}
+
+// The value digits as an integer (at most 16 digits: no overflow).
+long long DigitsValue(std::string_view digits) {
+  long long value = 0;
+  for (const char c : digits) value = value * 10 + (c - '0');
+  return value;
+}
+
+// Metres per last digit of a distance word, by its unit; 0 for a unit that is no length.
+double DistanceStep(char unit) {
+  switch (unit) {
+    case '0':
+      return 0.001;
+    case '1':
+      return kFootMetres / 1000.0;
+    case '6':
+      return 0.0001;
+    case '7':
+      return kFootMetres / 10000.0;
+    case '8':
+      return 0.00001;
+    default:
+      return 0.0;
+  }
+}
+
+enum class GsiDistance { read, none, unreadable, malformed };
+
+// The slope distance of a distance word, in metres, whatever length unit the instrument is set
+// to. `none`: the word holds no measurement (all zeros).
+GsiDistance DecodeGsiDistance(const std::string& word, double& metres) {
+  GsiWordParts parts;
+  if (!SplitGsiWord(word, kDistanceIndex, parts) || parts.negative) return GsiDistance::malformed;
+  const double step = DistanceStep(parts.unit);
+  if (step == 0.0) return GsiDistance::unreadable;
+  const long long value = DigitsValue(parts.digits);
+  if (value == 0) return GsiDistance::none;
+  metres = static_cast<double>(value) * step;
+  return GsiDistance::read;
+}
+
+// A reply whose distance word holds no measurement yet, in 8 or 16 digits and any length unit.
+bool HoldsNoDistanceYet(const std::string& reply) {
+  double metres = 0.0;
+  return DecodeGsiDistance(reply.substr(0, reply.find(' ')), metres) == GsiDistance::none;
+}
+
+// The distance of a reply's distance word, or the box that says why there is none: a unit that
+// is no length unit gets the set-up message, anything else the not-connected one.
+bool ReadGsiDistance(const std::string& word, double& metres) {
+  switch (DecodeGsiDistance(word, metres)) {
+    case GsiDistance::read:
+      return true;
+    case GsiDistance::unreadable:
+      ShowMessage(kInstrumentNotReadyMessage);
+      return false;
+    case GsiDistance::none:
+    case GsiDistance::malformed:
+      break;
+  }
+  ShowMessage(kInstrumentNotConnectedMessage);
+  return false;
+}
+
 // The acknowledgement GeoCOM wants after a measurement; not-connected message after five
 // refusals.
 bool GeoComFollowUp(TotalStationLink& link) {
@@ -105,7 +204,7 @@ std::string FormatFixed4(double value) {
 
 // ---- GSI ----
 
-double ParseGsiAngleWord(const std::string& reply) {
+double ParseGsiAngleWord(const std::string& reply, std::string_view index) {
   if (reply.empty()) {
     ShowMessage(kInstrumentNotConnectedMessage);
     return kGsiAngleError;
@@ -114,20 +213,29 @@ double ParseGsiAngleWord(const std::string& reply) {
   // is laid out as an 8-digit one, with longer digits.
   const std::string word = reply[0] == '*' ? reply.substr(1) : reply;
   const char unit = word.size() >= 6 ? word[5] : '\0';
-  if (unit == '3') {
-    const std::string digits = Last(TrimRight(word), 8);
-    return DegreesToRadians(static_cast<double>(ReadInteger(digits)) / 100000.0);
+  if (unit != '3' && unit != '4') {
+    ShowMessage(kInstrumentNotReadyMessage);
+    return kGsiAngleError;
   }
-  if (unit == '4') {
-    const std::string digits = Last(TrimRight(word), 8);
-    const std::string_view view(digits);
-    const auto degrees = static_cast<double>(ReadInteger(view.substr(0, 3)));
-    const auto minutes = static_cast<double>(ReadInteger(view.substr(std::min<std::size_t>(3, view.size()), 2)));
-    const auto tenths = static_cast<double>(ReadInteger(view.substr(std::min<std::size_t>(5, view.size()), 3)));
-    return DegreesToRadians(degrees + (minutes + tenths / 600.0) / 60.0);
+  // A word cut short, run into the next one, or garbled on the line is no angle; nor is a
+  // 16-digit value beyond the eight digits an angle fills.
+  GsiWordParts parts;
+  if (!SplitGsiWord(reply, index, parts) ||
+      !std::all_of(parts.digits.begin(), parts.digits.end() - 8, [](char c) { return c == '0'; })) {
+    ShowMessage(kInstrumentNotConnectedMessage);
+    return kGsiAngleError;
   }
-  ShowMessage(kInstrumentNotReadyMessage);
-  return kGsiAngleError;
+  const std::string_view digits = std::string_view(parts.digits).substr(parts.digits.size() - 8);
+  if (unit == '3') return DegreesToRadians(static_cast<double>(DigitsValue(digits)) / 100000.0);
+  const auto degrees = static_cast<double>(DigitsValue(digits.substr(0, 3)));
+  const auto minutes = static_cast<double>(DigitsValue(digits.substr(3, 2)));
+  const auto tenths = static_cast<double>(DigitsValue(digits.substr(5, 3)));
+  // No instrument writes 60 minutes or 60 seconds: the word was garbled.
+  if (minutes >= 60.0 || tenths >= 600.0) {
+    ShowMessage(kInstrumentNotConnectedMessage);
+    return kGsiAngleError;
+  }
+  return DegreesToRadians(degrees + (minutes + tenths / 600.0) / 60.0);
 }
 
 GsiReplyWords SplitGsiReply(const std::string& reply) {
@@ -150,14 +258,21 @@ GsiReplyWords SplitGsiReply(const std::string& reply) {
   return words;
 }
 
-int ReadGsiAngles(TotalStationLink& link, double& hz, double& v) {
+int ReadGsiAngles(TotalStationLink& link, double& hz, double& v, bool* messageShown) {
+  if (messageShown != nullptr) *messageShown = false;
   const std::string reply = TrimRight(link.SendCommand("GET/I/WI21/WI22"));
   if (reply.find('@') != std::string::npos || reply == kPortOpenError) return 0;
-  const GsiReplyWords words = SplitGsiReply(reply);
-  const double horizontal = ParseGsiAngleWord(words.distance);  // the first word
+  if (messageShown != nullptr) *messageShown = true;  // every failure from here on says why
+  // Two words: the horizontal angle, then all that follows the first blank, which must be the
+  // vertical angle alone.
+  const std::size_t blank = reply.find(' ');
+  const std::string first = reply.substr(0, blank);
+  const std::string second = blank == std::string::npos ? std::string() : reply.substr(blank + 1);
+  const double horizontal = ParseGsiAngleWord(first, kHorizontalIndex);
   if (IsAngleError(horizontal)) return 0;
-  const double vertical = ParseGsiAngleWord(words.vertical);
+  const double vertical = ParseGsiAngleWord(second, kVerticalIndex);
   if (IsAngleError(vertical)) return 0;
+  if (messageShown != nullptr) *messageShown = false;
   hz = horizontal;
   v = vertical;
   return 1;
@@ -165,10 +280,9 @@ int ReadGsiAngles(TotalStationLink& link, double& hz, double& v) {
 
 int ReadGsiPoint(TotalStationLink& link, double& hz, double& v, double& d) {
   std::string reply = TrimRight(link.SendCommand(kGsiReadStored));
-  if (StartsWith(reply, kGsiNoDistance)) reply = TrimRight(link.SendCommand(kGsiMeasure));
+  if (HoldsNoDistanceYet(reply)) reply = TrimRight(link.SendCommand(kGsiMeasure));
   if (reply == kPortOpenError) return 0;
   const GsiReplyWords words = SplitGsiReply(reply);
-  const std::string distanceDigits = Last(words.distance, 8);
 
   bool acknowledged = false;
   for (int attempt = 0; attempt < kTries && !acknowledged; ++attempt) {
@@ -178,16 +292,12 @@ int ReadGsiPoint(TotalStationLink& link, double& hz, double& v, double& d) {
     ShowMessage(kInstrumentNotConnectedMessage);
     return 0;
   }
-  const double horizontal = ParseGsiAngleWord(words.horizontal);
+  const double horizontal = ParseGsiAngleWord(words.horizontal, kHorizontalIndex);
   if (IsAngleError(horizontal)) return 0;
-  const double vertical = ParseGsiAngleWord(words.vertical);
+  const double vertical = ParseGsiAngleWord(words.vertical, kVerticalIndex);
   if (IsAngleError(vertical)) return 0;
-  const double distance = static_cast<double>(ReadInteger(distanceDigits)) / 1000.0;
-  if (!(distance > 0.0)) {
-    // No distance word, or one that holds nothing: not a measurement.
-    ShowMessage(kInstrumentNotConnectedMessage);
-    return 0;
-  }
+  double distance = 0.0;
+  if (!ReadGsiDistance(words.distance, distance)) return 0;
   hz = horizontal;
   v = vertical;
   d = distance;
@@ -197,22 +307,36 @@ int ReadGsiPoint(TotalStationLink& link, double& hz, double& v, double& d) {
 GsiMeasureResult MeasureGsiPoint(TotalStationLink& link, double instrumentOffset, double& hz, double& v, double& d) {
   std::string reply = TrimRight(link.SendCommand(kGsiReadStored));
   if (reply == kPortOpenError) return GsiMeasureResult::portError;
-  if (StartsWith(reply, kGsiNoDistance)) {
+  if (HoldsNoDistanceYet(reply)) {
     reply = TrimRight(link.SendCommand(kGsiMeasure));
     if (reply == kPortOpenError) return GsiMeasureResult::portError;
   }
   const GsiReplyWords words = SplitGsiReply(reply);
-  const double distance = static_cast<double>(ReadInteger(Last(words.distance, 8))) / 1000.0;
   link.SendCommand(kGsiAcknowledge);
-  const bool instrumentError = reply.empty() || reply[0] == '@';
+  // An instrument error or no answer: the caller says the instrument is not ready.
+  if (reply.empty() || reply[0] == '@') return GsiMeasureResult::failed;
 
-  const double horizontal = ParseGsiAngleWord(words.horizontal);
-  if (IsAngleError(horizontal)) return GsiMeasureResult::failed;
-  const double vertical = ParseGsiAngleWord(words.vertical);
+  const double horizontal = ParseGsiAngleWord(words.horizontal, kHorizontalIndex);
+  if (IsAngleError(horizontal)) return GsiMeasureResult::reported;
+  const double vertical = ParseGsiAngleWord(words.vertical, kVerticalIndex);
+  if (IsAngleError(vertical)) return GsiMeasureResult::reported;
+  double distance = 0.0;
+  switch (DecodeGsiDistance(words.distance, distance)) {
+    case GsiDistance::read:
+      break;
+    case GsiDistance::none:
+      // Measured nothing even on request: no zero-length point.
+      return GsiMeasureResult::failed;
+    case GsiDistance::unreadable:
+      ShowMessage(kInstrumentNotReadyMessage);
+      return GsiMeasureResult::reported;
+    case GsiDistance::malformed:
+      ShowMessage(kInstrumentNotConnectedMessage);
+      return GsiMeasureResult::reported;
+  }
+  if (!std::isfinite(instrumentOffset)) return GsiMeasureResult::failed;
   // The error value is tested before the offset correction, which could pull it below any
   // threshold.
-  if (IsAngleError(vertical)) return GsiMeasureResult::failed;
-  if (instrumentError || !(distance > 0.0) || !std::isfinite(instrumentOffset)) return GsiMeasureResult::failed;
   const double corrected = vertical - std::atan(instrumentOffset / distance);
   if (!std::isfinite(corrected)) return GsiMeasureResult::failed;
   hz = horizontal;
@@ -312,7 +436,7 @@ int Read3DDistoPoint(TotalStationLink& link, int flag, double& hz, double& v, do
   double degrees = static_cast<double>(ReadInteger(Last(horizontalWord, 8))) / 100000.0;
   if (horizontalWord[horizontalWord.size() - 17] == '-') degrees = 360.0 - degrees;
 
-  const double vertical = ParseGsiAngleWord(words.vertical);
+  const double vertical = ParseGsiAngleWord(words.vertical, kVerticalIndex);
   if (IsAngleError(vertical)) return 0;
   if (!(distance > 0.0)) return 0;
   hz = DegreesToRadians(degrees);

@@ -6,6 +6,7 @@
 // unless its comment says otherwise. Messages go through ShowMessage.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "instruments/TotalStationLink.h"
@@ -23,11 +24,13 @@ inline constexpr char kAngleUnitRefusedMessage[] = "Can not set Instrument Angle
 inline constexpr double kGsiAngleError = 10.0;
 
 // One angle word in radians, of 8 or 16 digits (a 16-digit block's leading '*' is skipped): the
-// sixth character is the unit ('3' decimal degrees, '4' packed
-// degrees-minutes-tenths of seconds), the last eight characters the value. An empty word shows
-// the not-connected message, any other unit (or a word shorter than six characters) the
-// not-ready message; both return kGsiAngleError.
-double ParseGsiAngleWord(const std::string& word);
+// sixth character is the unit ('3' decimal degrees, '4' packed degrees-minutes-tenths of
+// seconds), the last eight characters the value. An empty word shows the not-connected message,
+// any other unit (or a word shorter than six characters) the not-ready message; a word that is
+// not laid out as an instrument sends it (its length, sign, digits, or an index other than
+// `index` when one is given) or that holds 60 minutes or seconds shows the not-connected
+// message. Each failure returns kGsiAngleError after its one message.
+double ParseGsiAngleWord(const std::string& word, std::string_view index = {});
 
 // A reply cut at its blanks: the distance word before the first blank, the horizontal-angle
 // word from after the first blank up to and including the second, the vertical-angle word after
@@ -40,15 +43,21 @@ struct GsiReplyWords {
 GsiReplyWords SplitGsiReply(const std::string& reply);
 
 // The two angles ("GET/I/WI21/WI22"). An instrument error ('@') or the port-error marker fails
-// without a message.
-int ReadGsiAngles(TotalStationLink& link, double& hz, double& v);
+// without a message; every other failure shows one, and sets `messageShown` when given.
+int ReadGsiAngles(TotalStationLink& link, double& hz, double& v, bool* messageShown = nullptr);
 
-// Angles and slope distance, measuring first when none is stored; the instrument must
-// acknowledge "SET/160/0" within five tries.
+// Angles and slope distance, measuring first when none is stored (a distance word of zeros, in
+// 8 or 16 digits); the instrument must acknowledge "SET/160/0" within five tries. Each word is
+// checked against its index and the word layout; the distance is read in the length unit its
+// word gives (millimetres, tenths or hundredths of millimetres, thousandths or ten-thousandths
+// of feet), any other unit shows the not-ready message. Every failure but the port-error marker
+// shows one message.
 int ReadGsiPoint(TotalStationLink& link, double& hz, double& v, double& d);
 
 // The read behind a measured plan point: V is corrected for the instrument offset (metres).
-enum class GsiMeasureResult { measured, failed, portError };
+// `failed`: nothing said yet (an instrument error, no answer, nothing measured); `reported`: a
+// word that could not be read, whose message has been shown.
+enum class GsiMeasureResult { measured, failed, reported, portError };
 GsiMeasureResult MeasureGsiPoint(TotalStationLink& link, double instrumentOffset, double& hz, double& v, double& d);
 
 // ---- GeoCOM ----

@@ -20,11 +20,6 @@ constexpr double kValueScale = 10000.0;
 // SOH, "CT", STX before the text; ETX, checksum, EOT, CR, LF after it.
 constexpr std::size_t kFrameOverhead = 9;
 
-// A packed angle of the reply (ten-thousandths of dd.mmss) in radians.
-double PackedToRadians(double number) {
-  return DmsToDegrees(number / kValueScale) / 180.0 * kPi;
-}
-
 struct NikonRecord {
   double hz = 0.0;
   double v = 0.0;
@@ -43,9 +38,11 @@ bool ReadRecord(TotalStationLink& link, bool withDistance, NikonRecord& record) 
     return false;
   }
   record.d = distance / kValueScale;
-  record.v = PackedToRadians(vertical);
-  record.hz = PackedToRadians(horizontal);
-  if (!std::isfinite(record.v) || !std::isfinite(record.hz)) return false;
+  // The angles come as ten-thousandths of dd.mmss.
+  if (!PackedDmsToRadians(vertical / kValueScale, record.v) ||
+      !PackedDmsToRadians(horizontal / kValueScale, record.hz)) {
+    return false;
+  }
   // No distance, or one that holds nothing, is not a measurement.
   if (withDistance && !(record.d > 0.0 && std::isfinite(record.d))) return false;
   return true;

@@ -23,3 +23,18 @@ std::string FormatNumber(double packed) {
   if (degrees.size() < 3) degrees.insert(0, 3 - degrees.size(), '0');
   return degrees + minutesSeconds;
 }
+
+bool PackedDmsToRadians(double packed, double& radians) {
+  if (!std::isfinite(packed)) return false;
+  // Split as DmsToDegrees splits, so that what passes here reads there as written.
+  const double dms = std::fabs(packed);
+  const double degrees = std::trunc(dms + 1e-7);
+  const double minutesPart = 100.0 * dms - 100.0 * degrees;
+  const double minutes = std::trunc(minutesPart + 1e-5);
+  const double seconds = std::trunc(100.0 * minutesPart - 100.0 * minutes + 1e-4);
+  if (minutes >= 60.0 || seconds >= 60.0) return false;
+  const double result = DmsToDegrees(packed) / 180.0 * kPi;
+  if (!std::isfinite(result)) return false;
+  radians = result;
+  return true;
+}

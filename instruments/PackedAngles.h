@@ -16,3 +16,7 @@ std::string FormatNumber(double packed);
 // `value` written like printf's "%-<width>.<decimals>f" ('.' whatever the locale): fixed
 // notation, left-justified, blank-padded on the right to `width`.
 std::string FormatFixedLeft(double value, int width, int decimals);
+
+// A packed dd.mmss angle in radians. False for a value that is not finite or whose minutes or
+// seconds are 60 or more: no instrument writes those, so the value was garbled on its way.
+bool PackedDmsToRadians(double packed, double& radians);

@@ -71,7 +71,7 @@ void StationResectionForm::Measure(Side& side) {
   double v = 0.0;
   double d = 0.0;
   if (!m_station.ReadInstrumentPolar(hz, v, d)) {
-    ShowMessage(kInstrumentNotConnectedMessage);
+    if (!m_station.LastFailureShown()) ShowMessage(kInstrumentNotConnectedMessage);
     return;
   }
   side.reading = PolarReading{hz, v, d};
@@ -97,8 +97,12 @@ bool StationResectionForm::OnOK() {
     m_bStationsChanged = 1;
     return false;
   }
-  // Readings that no triangle fits (a zero calculated distance, a sine beyond 1) would place the
-  // station nowhere: refuse before anything is shown or made.
+  if (fix.failure == ResectionFailure::SightsDisagree) {
+    ShowMessage(DisagreeingSightsMessage(fix, "Station " + left.m_strName, "Station " + right.m_strName));
+    return false;
+  }
+  // Readings that no triangle fits (a zero calculated distance) would place the station nowhere:
+  // refuse before anything is shown or made.
   const BearingResult ro = fix.ok() ? BearingBetween(fix.mean, right.m_position) : BearingResult{};
   if (!fix.ok() || !ro.ok) {
     ShowMessage(kResectionInconsistentMessage);
@@ -134,6 +138,9 @@ bool StationResectionForm::OnOK() {
       std::make_unique<CStation>(CPrecisionPoint(fix.mean.x, fix.mean.y, stationZ), entry.atName, stationHeight));
   m_doc.m_strSetupStation = entry.atName;
   m_doc.m_strReferenceStation = roName;
+  // The target stays on the pole as it was on the reference station: the points measured from
+  // here on are lowered by its height.
+  m_doc.m_dTargetHeight = CStringToDouble(m_right.targetHeight);
   m_doc.SetModifiedFlag();
   m_bStationsChanged = 1;
   return true;

@@ -6,27 +6,16 @@
 
 #include "model/Geometry.h"
 #include "model/Line.h"
+#include "platform/core/Text.h"
 
 namespace {
 
 constexpr double kTwoPi = 2.0 * kPi;
-// How far a sine-rule argument may stray past 1 from rounding alone: a right angle at a known
-// point lands exactly on 1 and must still resolve.
-constexpr double kArcsineSlack = 1e-9;
-// How closely the three angles of a resection triangle must add up to pi.
-constexpr double kTriangleTolerance = 0.0001;
 // Half-length of the lines used to intersect a sight with a wall plane.
 constexpr double kSightReach = 20000000.0;
 
 bool AllFinite(std::initializer_list<double> values) {
   return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-// Arcsine of a ratio that rounding may push just past 1; refused beyond the slack.
-bool ClampedAsin(double argument, double& out) {
-  if (!std::isfinite(argument) || std::fabs(argument) > 1.0 + kArcsineSlack) return false;
-  out = std::asin(std::clamp(argument, -1.0, 1.0));
-  return true;
 }
 
 double Mean(const std::vector<double>& values) {
@@ -145,41 +134,50 @@ TwoDistanceResult IntersectTwoDistances(const CPrecisionPoint& first, const CPre
   const double hd1 = std::sin(toFirst.v) * toFirst.distance;
   const double hd2 = std::sin(toSecond.v) * toSecond.distance;
   const double alpha = AngleBetweenReadings(toFirst.hz, toSecond.hz);
+  // Turned clockwise by less than half a turn, the instrument stands to the right of the line
+  // from the first point to the second; by more, to its left, with the triangle's angle at the
+  // instrument the rest of the turn.
+  const bool onTheRight = alpha <= kPi;
+  const double atInstrument = onTheRight ? alpha : kTwoPi - alpha;
   result.knownDistance = PlanDistance(first.x, first.y, second.x, second.y);
-  const double squared = hd1 * hd1 + hd2 * hd2 - 2.0 * hd1 * hd2 * std::cos(alpha);
+  const double squared = hd1 * hd1 + hd2 * hd2 - 2.0 * hd1 * hd2 * std::cos(atInstrument);
   result.calculatedDistance = std::sqrt(std::max(0.0, squared));
-  const double dc = result.calculatedDistance;
-
-  // Angles at the two known points by the sine rule; each is opposite the other sight.
-  double a1 = 0.0;
-  double a2 = 0.0;
-  if (dc < 1e-9 || !ClampedAsin(std::sin(alpha) / dc * hd2, a1) || !ClampedAsin(std::sin(alpha) / dc * hd1, a2)) {
+  if (!(result.calculatedDistance >= 1e-9) || !AllFinite({hd1, hd2})) {
     result = TwoDistanceResult{};
     result.failure = ResectionFailure::Inconsistent;
     return result;
   }
-  // The arcsine gives the acute angle; an obtuse one shows as a triangle that does not close.
-  if (std::fabs(a1 + a2 + alpha - kPi) > kTriangleTolerance) {
-    const bool firstCloses = std::fabs((kPi - a1) + a2 + alpha - kPi) < kTriangleTolerance;
-    const bool secondCloses = std::fabs(a1 + (kPi - a2) + alpha - kPi) < kTriangleTolerance;
-    // Both close only when the instrument is in line with the two points: the obtuse (straight)
-    // angle is then at the point nearer the instrument, opposite the longer sight.
-    const bool flipFirst = firstCloses && (!secondCloses || hd2 >= hd1);
-    if (flipFirst) {
-      a1 = kPi - a1;
-    } else {
-      a2 = kPi - a2;
-    }
-  }
-  const double b = BearingDegrees(first.x, first.y, second.x, second.y);
-  const double bearingFromFirst = (b + a1 * kRadToDeg) / kRadToDeg;
-  const double bearingFromSecond = (b + 180.0 - a2 * kRadToDeg) / kRadToDeg;
+  // The angles of the measured triangle at the two points, each between the sight back to the
+  // instrument and the line to the other point; acute or obtuse alike, with no arcsine branch
+  // to choose.
+  const double sinAt = std::sin(atInstrument);
+  const double cosAt = std::cos(atInstrument);
+  const double atFirst = std::atan2(hd2 * sinAt, hd1 - hd2 * cosAt);
+  const double atSecond = std::atan2(hd1 * sinAt, hd2 - hd1 * cosAt);
+  const double turn = onTheRight ? 1.0 : -1.0;
+  const double b = BearingDegrees(first.x, first.y, second.x, second.y) / kRadToDeg;
+  const double bearingFromFirst = b + turn * atFirst;
+  const double bearingFromSecond = b + kPi - turn * atSecond;
   result.fromFirst =
       CPrecisionPoint(first.x + std::sin(bearingFromFirst) * hd1, first.y + std::cos(bearingFromFirst) * hd1,
                       first.z - std::cos(toFirst.v) * toFirst.distance - instrumentHeight);
   result.fromSecond =
       CPrecisionPoint(second.x + std::sin(bearingFromSecond) * hd2, second.y + std::cos(bearingFromSecond) * hd2,
                       second.z - std::cos(toSecond.v) * toSecond.distance - instrumentHeight);
+  if (!result.fromFirst.IsFinite() || !result.fromSecond.IsFinite()) {
+    result = TwoDistanceResult{};
+    result.failure = ResectionFailure::Inconsistent;
+    return result;
+  }
+  // Each position keeps its own sight's distance and direction; they lie apart by as much as the
+  // measured and the known distance between the points differ. Beyond what one set-up can
+  // explain, no mean of the two is a place the instrument stood.
+  const double apart = PlanDistance(result.fromFirst.x, result.fromFirst.y, result.fromSecond.x, result.fromSecond.y);
+  if (apart > std::max(kSightAgreementMetres, kSightAgreementShare * result.knownDistance)) {
+    result.mean = CPrecisionPoint();
+    result.failure = ResectionFailure::SightsDisagree;
+    return result;
+  }
   result.mean = CPrecisionPoint((result.fromFirst.x + result.fromSecond.x) * 0.5,
                                 (result.fromFirst.y + result.fromSecond.y) * 0.5,
                                 (result.fromFirst.z + result.fromSecond.z) * 0.5);
@@ -190,6 +188,19 @@ TwoDistanceResult IntersectTwoDistances(const CPrecisionPoint& first, const CPre
   }
   result.failure = ResectionFailure::None;
   return result;
+}
+
+std::string DisagreeingSightsMessage(const TwoDistanceResult& result, const std::string& firstName,
+                                     const std::string& secondName) {
+  const double apart = PlanDistance(result.fromFirst.x, result.fromFirst.y, result.fromSecond.x, result.fromSecond.y);
+  // Rounding must not show a coordinate on an axis as "-0.000".
+  const auto shown = [](double v) { return std::fabs(v) < 0.0005 ? 0.0 : v; };
+  return FormatC(
+      "The two sights do not agree: they put the instrument %.3lf m apart.\n\n"
+      "Position from %s = %.3lf  x  %.3lf  y\nPosition from %s = %.3lf  x  %.3lf  y\n\n"
+      "Check the points sighted and measure them again.",
+      apart, firstName.c_str(), shown(result.fromFirst.x), shown(result.fromFirst.y), secondName.c_str(),
+      shown(result.fromSecond.x), shown(result.fromSecond.y));
 }
 
 AngleMean AverageRoundAngles(const std::vector<double>& angles) {

@@ -4,6 +4,7 @@
 // Plain functions on plain values; angles are radians unless a name says degrees. A computation
 // that cannot be done returns ok = false and leaves its values at 0: never a NaN.
 
+#include <string>
 #include <vector>
 
 #include "model/PrecisionPoint.h"
@@ -65,7 +66,9 @@ PlaneResult IntersectSightWithPlane(const CPrecisionPoint& station, const CPreci
                                     const CPrecisionPoint& p2, double hz, double v, double targetHeight,
                                     CPrecisionPoint& out);
 
-enum class ResectionFailure { None, SamePoints, BadReading, Inconsistent };
+// SightsDisagree: the position worked from the first point and the one worked from the second
+// lie further apart than one set-up can explain (a wrong point sighted, a distance misread).
+enum class ResectionFailure { None, SamePoints, BadReading, Inconsistent, SightsDisagree };
 
 struct TwoDistanceResult {
   ResectionFailure failure = ResectionFailure::Inconsistent;
@@ -77,13 +80,25 @@ struct TwoDistanceResult {
   CPrecisionPoint mean;
 };
 
+// How far apart the two positions of one resection may lie: a few centimetres of pointing and
+// distance error, or a twentieth of the distance between the known points, whichever is more.
+inline constexpr double kSightAgreementMetres = 0.1;
+inline constexpr double kSightAgreementShare = 0.05;
+
 // Positions the instrument from readings to two known points by intersecting the two horizontal
-// distances. The points are usually taken left then right; the other order solves as well, since
-// the angles at the points then come out negative and turn the other way. The heights come from each
-// known point's z (already raised by its target height) less the instrument height.
+// distances. The angle turned clockwise from the first sight to the second says on which side of
+// the line between the points the instrument stands (below half a turn: on the right going from
+// the first point to the second), so the points may be taken in either order. The heights come
+// from each known point's z (already raised by its target height) less the instrument height.
+// With SightsDisagree both positions are filled in (for the message), the mean is not.
 TwoDistanceResult IntersectTwoDistances(const CPrecisionPoint& first, const CPrecisionPoint& second,
                                         const PolarReading& toFirst, const PolarReading& toSecond,
                                         double instrumentHeight);
+
+// The refusal of a SightsDisagree result: how far apart the two positions lie, and each of them
+// named after the point it was worked from ("Vertex 1", "Station 7").
+std::string DisagreeingSightsMessage(const TwoDistanceResult& result, const std::string& firstName,
+                                     const std::string& secondName);
 
 // The angle turned clockwise from one circle reading to another, in [0, 2pi).
 double AngleBetweenReadings(double fromReading, double toReading);

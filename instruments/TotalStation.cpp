@@ -31,8 +31,9 @@ constexpr char kPressOkToCheckRoMessage[] = "\nPress OK to check RO";
 constexpr char kAimSecondVertexForRoMessage[] = "Aim the instrument at the second vertex and press OK to set the RO";
 
 // How an exchange ended. `reported` failures have told the user all there is to say (a switched
-// off 3D Disto, a port that cannot be opened), so no further message follows.
-enum class Outcome { ok, failed, reported };
+// off 3D Disto, a port that cannot be opened, the surveyor's own Cancel), so no further message
+// follows; `shown` ones have shown the exchange's own box, which a caller must not repeat.
+enum class Outcome { ok, failed, reported, shown };
 
 // What an exchange needs besides its outputs.
 struct ExchangeContext {
@@ -88,7 +89,7 @@ Outcome ManualAngles(ExchangeContext& c, PolarReading& r) {
 // ---- Leica ----
 
 // The plan-point read of GSI corrects V for the offset itself; a port that cannot be opened
-// drops the point silently.
+// drops the point silently, a word it could not read has said so.
 Outcome GsiMeasure(ExchangeContext& c, PolarReading& r) {
   DeviceTotalStationLink link(c.device);
   switch (MeasureGsiPoint(link, c.device.m_dOffset, r.hz, r.v, r.distance)) {
@@ -96,10 +97,24 @@ Outcome GsiMeasure(ExchangeContext& c, PolarReading& r) {
       return Outcome::ok;
     case GsiMeasureResult::portError:
       return Outcome::reported;
+    case GsiMeasureResult::reported:
+      return Outcome::shown;
     case GsiMeasureResult::failed:
       break;
   }
   return Outcome::failed;
+}
+// Every failure of the GSI polar read has shown its box (the port's own for a port that cannot
+// be opened).
+Outcome GsiPoint(ExchangeContext& c, PolarReading& r) {
+  DeviceTotalStationLink link(c.device);
+  return ReadGsiPoint(link, r.hz, r.v, r.distance) == 1 ? Outcome::ok : Outcome::shown;
+}
+Outcome GsiAngles(ExchangeContext& c, PolarReading& r) {
+  DeviceTotalStationLink link(c.device);
+  bool shown = false;
+  if (ReadGsiAngles(link, r.hz, r.v, &shown) == 1) return Outcome::ok;
+  return shown ? Outcome::shown : Outcome::failed;
 }
 Outcome DistoPoint(ExchangeContext& c, PolarReading& r) {
   if (!c.distoFlag) {
@@ -130,7 +145,7 @@ struct Dialect {
 // is refused, so that no reading of zeros ever passes for a measurement.
 constexpr Dialect kDialects[] = {
     {kManualType, ManualPoint, ManualAngles, nullptr, false},
-    {kGsiType, kPoint<ReadGsiPoint>, kAngles<ReadGsiAngles>, GsiMeasure, true},
+    {kGsiType, GsiPoint, GsiAngles, GsiMeasure, true},
     {"LEICA 1200 Series", kPoint<ReadGeoComPoint>, kAngles<ReadGeoComAngles>, nullptr, true},
     {kDistoType, DistoPoint, DistoAngles, nullptr, true},
     {"TOPCON", kReplyPoint<ReadTopconPoint>, kReplyAngles<ReadTopconAngles>, nullptr, true},
@@ -169,15 +184,15 @@ std::string PackedText(double bearingDegrees) {
   return FormatC(" %-8.4lf", DecimalToDms(bearingDegrees));
 }
 
-// One of the configured dialect's exchanges; false after a failure (already reported where the
-// exchange or the refusal of the type says so).
-bool RunExchange(IDeviceConnnect* device, StationDialogs* dialogs, int distoFlag, ReadFn Dialect::*which,
-                 PolarReading& reading) {
-  if (device == nullptr) return false;
+// One of the configured dialect's exchanges; a failure is already reported where the exchange
+// or the refusal of the type says so.
+Outcome RunExchange(IDeviceConnnect* device, StationDialogs* dialogs, int distoFlag, ReadFn Dialect::*which,
+                    PolarReading& reading) {
+  if (device == nullptr) return Outcome::reported;
   const Dialect* dialect = FindOrRefuse(device->m_strInstrumentType);
-  if (dialect == nullptr) return false;
+  if (dialect == nullptr) return Outcome::reported;
   ExchangeContext context{*device, dialogs, distoFlag};
-  return (dialect->*which)(context, reading) == Outcome::ok;
+  return (dialect->*which)(context, reading);
 }
 
 }  // namespace
@@ -209,7 +224,7 @@ bool TotalStation::MeasurePoint(double& x, double& y, double& z, int addStation)
   ExchangeContext context{*device, m_hooks.dialogs, m_distoFlag};
   PolarReading reading;
   const Outcome outcome = (dialect->measure != nullptr ? dialect->measure : dialect->point)(context, reading);
-  if (outcome == Outcome::reported) return false;
+  if (outcome == Outcome::reported || outcome == Outcome::shown) return false;
 
   CKOVDoc* doc = m_hooks.document ? m_hooks.document() : nullptr;
   const double targetHeight = doc != nullptr ? doc->m_dTargetHeight : 0.0;
@@ -242,9 +257,9 @@ bool TotalStation::MeasurePoint(double& x, double& y, double& z, int addStation)
 
 int TotalStation::ReadInstrumentPolar(double& hz, double& v, double& d) {
   PolarReading reading;
-  if (!RunExchange(Device(true), m_hooks.dialogs, m_distoFlag, &Dialect::point, reading) ||
-      !IsValidPolarReading(reading))
-    return 0;
+  const Outcome outcome = RunExchange(Device(true), m_hooks.dialogs, m_distoFlag, &Dialect::point, reading);
+  m_bFailureShown = outcome == Outcome::shown;
+  if (outcome != Outcome::ok || !IsValidPolarReading(reading)) return 0;
   hz = reading.hz;
   v = reading.v;
   d = reading.distance;
@@ -253,8 +268,9 @@ int TotalStation::ReadInstrumentPolar(double& hz, double& v, double& d) {
 
 int TotalStation::ReadInstrumentAngles(double& hz, double& v) {
   PolarReading reading;
-  if (!RunExchange(Device(true), m_hooks.dialogs, m_distoFlag, &Dialect::angles, reading) || !AnglesFinite(reading))
-    return 0;
+  const Outcome outcome = RunExchange(Device(true), m_hooks.dialogs, m_distoFlag, &Dialect::angles, reading);
+  m_bFailureShown = outcome == Outcome::shown;
+  if (outcome != Outcome::ok || !AnglesFinite(reading)) return 0;
   hz = reading.hz;
   v = reading.v;
   return 1;

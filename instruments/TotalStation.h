@@ -62,6 +62,9 @@ class TotalStation : public InstrumentService {
   // Raw readings: Hz and V in radians (V from the zenith), d in metres; 1 on success.
   int ReadInstrumentPolar(double& hz, double& v, double& d);
   int ReadInstrumentAngles(double& hz, double& v);
+  // Whether the last raw read that failed has shown its exchange's own box (a GSI word it could
+  // not read), so that its caller does not add a second one.
+  bool LastFailureShown() const { return m_bFailureShown; }
   // The Trimble angle read, used where the surveyor turns an S6 circle by hand.
   int ReadTrimbleAngles(double& hz, double& v);
 
@@ -110,4 +113,5 @@ class TotalStation : public InstrumentService {
   Hooks m_hooks;
   // Set by a successful "Turn On"; kept for the whole run.
   int m_distoFlag = 0;
+  bool m_bFailureShown = false;
 };

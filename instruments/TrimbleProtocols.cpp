@@ -29,11 +29,7 @@ constexpr Keys kTs300Keys = {"SD", 8, "Hz", 7, "V1", 3};
 
 bool ReadAngle(const std::string& reply, const char* key, std::size_t offset, double& radians) {
   double dms = 0.0;
-  if (!FindTrimbleValue(reply, key, offset, dms)) return false;
-  const double result = DmsToDegrees(dms) / 180.0 * kPi;
-  if (!std::isfinite(result)) return false;
-  radians = result;
-  return true;
+  return FindTrimbleValue(reply, key, offset, dms) && PackedDmsToRadians(dms, radians);
 }
 
 bool ReadAngles(const std::string& reply, const Keys& keys, double& hz, double& v) {

@@ -283,6 +283,11 @@ void CKOVView::ResectFromTwoVertices(const CPrecisionPoint& first, const CPrecis
   const CPrecisionPoint v1(first.x, first.y, 0.0);
   const CPrecisionPoint v2(second.x, second.y, 0.0);
   const TwoDistanceResult r = IntersectTwoDistances(v1, v2, toFirst, toSecond, 0.0);
+  if (r.failure == ResectionFailure::SightsDisagree) {
+    ShowMessage(DisagreeingSightsMessage(r, "Vertex 1", "Vertex 2"));
+    InvalidateAll();
+    return;
+  }
   if (!r.ok()) {
     ShowMessage(r.failure == ResectionFailure::SamePoints ? kSamePoints : kInconsistentResection);
     InvalidateAll();

@@ -145,18 +145,35 @@ bool CStationSetupDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CStationSetupDlg::Run(const std::function<void()>& handler) {
   if (m_bRunning) return;
+  // Set before the fields are read: the box of a refused height takes the focus, which is no
+  // edit of the height either.
   m_bRunning = true;
-  Pull();
-  handler();
-  Push();
+  if (Pull()) {
+    handler();
+    Push();
+  } else {
+    // The lists show what the form holds; the refused field keeps its text.
+    m_bPushing = true;
+    m_pAtList->setCurrentIndex(m_form.m_nATIndex);
+    m_pRoList->setCurrentIndex(m_form.m_nROIndex);
+    m_bPushing = false;
+  }
   m_bRunning = false;
 }
 
-void CStationSetupDlg::Pull() {
+bool CStationSetupDlg::Pull() {
+  // Read as the numeric fields read: "1,55" is no number, not 1.
+  double instrumentHeight = 0.0;
+  double targetHeight = 0.0;
+  if (!ReadNumberField(m_pInstHeight, instrumentHeight, kMaxTypedLength) ||
+      !ReadNumberField(m_pTargetHeight, targetHeight, kMaxTypedLength)) {
+    return false;
+  }
   m_form.m_nATIndex = m_pAtList->currentIndex();
   m_form.m_nROIndex = m_pRoList->currentIndex();
-  m_form.m_dInstrumentHeight = CStringToDouble(m_pInstHeight->text());
-  m_form.m_dTargetHeight = CStringToDouble(m_pTargetHeight->text());
+  m_form.m_dInstrumentHeight = instrumentHeight;
+  m_form.m_dTargetHeight = targetHeight;
+  return true;
 }
 
 void CStationSetupDlg::Push() {
@@ -192,7 +209,11 @@ void CStationSetupDlg::Push() {
 }
 
 void CStationSetupDlg::accept() {
-  Pull();
+  if (m_bRunning) return;
+  m_bRunning = true;
+  const bool read = Pull();
+  m_bRunning = false;
+  if (!read) return;
   m_form.OnOK();
   QDialog::accept();
 }

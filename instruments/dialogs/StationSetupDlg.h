@@ -34,9 +34,10 @@ class CStationSetupDlg : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Widgets into the form, the handler, the form back into the widgets.
+  // Widgets into the form, the handler, the form back into the widgets. A height that is not a
+  // number is refused (the handler does not run, the field keeps its text to be corrected).
   void Run(const std::function<void()>& handler);
-  void Pull();
+  bool Pull();
   void Push();
 
   StationSetupForm m_form;

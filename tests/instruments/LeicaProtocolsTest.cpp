@@ -244,15 +244,22 @@ TEST(GsiMeasure, FailuresLeaveTheOutputsAlone) {
   const Case cases[] = {
       {{kPortOpenError}, 0, GsiMeasureResult::portError, {}},
       {{kNoDistance, kPortOpenError}, 0, GsiMeasureResult::portError, {}},
-      {{"@W127"}, 0, GsiMeasureResult::failed, {kInstrumentNotConnectedMessage}},
+      // An instrument error or no answer: the measure-point service says so, once.
+      {{"@W127"}, 0, GsiMeasureResult::failed, {}},
       {{"@" + kStoredReply}, 0, GsiMeasureResult::failed, {}},
-      {{""}, 0, GsiMeasureResult::failed, {kInstrumentNotConnectedMessage}},
+      {{""}, 0, GsiMeasureResult::failed, {}},
       // Measured nothing even on request: a zero distance is no point (and no NaN angle).
       {{kNoDistance, kNoDistance}, 0, GsiMeasureResult::failed, {}},
       {{kNoDistance, kNoDistance}, 0.1, GsiMeasureResult::failed, {}},
       // An undecodable V stays a failure however large the offset correction.
-      {{"31..00+00001000 21.324+12030150 22.322+09000000"}, 10, GsiMeasureResult::failed, {kInstrumentNotReadyMessage}},
-      {{"31..00+00001000 21.321+12030150 22.324+09000000"}, 0, GsiMeasureResult::failed, {kInstrumentNotReadyMessage}},
+      {{"31..00+00001000 21.324+12030150 22.322+09000000"},
+       10,
+       GsiMeasureResult::reported,
+       {kInstrumentNotReadyMessage}},
+      {{"31..00+00001000 21.321+12030150 22.324+09000000"},
+       0,
+       GsiMeasureResult::reported,
+       {kInstrumentNotReadyMessage}},
   };
   for (const Case& c : cases) {
     ScriptedPrompts prompts;
@@ -265,6 +272,88 @@ TEST(GsiMeasure, FailuresLeaveTheOutputsAlone) {
     EXPECT_EQ(v, -1);
     EXPECT_EQ(d, -1);
   }
+}
+
+// Every word of a reply is checked against the GSI layout before it is read: its index, its
+// length, its sign and digits, and its unit, whose length unit the distance is read in. What
+// fails says so once and gives no reading.
+TEST(GsiWords, EachWordIsCheckedAndReadInItsUnit) {
+  const std::string angles = " 21.324+12030150 22.324+09000000";
+  const std::string wideAngles = " 21.324+0000000012030150 22.324+0000000009000000";
+  struct Case {
+    std::string name;
+    std::string reply;
+    double distance;      // 0: refused
+    std::string message;  // the one box of a refusal
+  };
+  const Case cases[] = {
+      {"millimetres", "31..00+00012345" + angles, 12.345, ""},
+      {"tenths of millimetres", "31..06+00123456" + angles, 12.3456, ""},
+      {"hundredths of millimetres", "31..08+01234567" + angles, 12.34567, ""},
+      {"thousandths of feet", "31..01+00040500" + angles, 40.5 * 0.3048, ""},
+      {"ten-thousandths of feet", "31..07+00405000" + angles, 40.5 * 0.3048, ""},
+      {"16 digits", "*31..00+0000000000012345" + wideAngles, 12.345, ""},
+      {"16 digits, tenths of millimetres", "*31..06+0000000000123456" + wideAngles, 12.3456, ""},
+      {"a length unit it cannot read", "31..02+00012345" + angles, 0, kInstrumentNotReadyMessage},
+      {"reply cut short", "31..00+00012345 21.324+12030150 22..13+0924", 0, kInstrumentNotConnectedMessage},
+      {"angles only", "21.324+12030150 22.324+09000000", 0, kInstrumentNotConnectedMessage},
+      {"angles swapped", "31..00+00012345 22.324+09000000 21.324+12030150", 0, kInstrumentNotConnectedMessage},
+      {"a word run into the next", "31..00+0001234 21.324+12030150 22.324+09000000", 0, kInstrumentNotConnectedMessage},
+      {"garbage in the digits", "31..00+0001?345" + angles, 0, kInstrumentNotConnectedMessage},
+      {"no sign", "31..00000012345" + angles, 0, kInstrumentNotConnectedMessage},
+      {"negative distance", "31..00-00012345" + angles, 0, kInstrumentNotConnectedMessage},
+      {"60 minutes", "31..00+00012345 21.324+12060150 22.324+09000000", 0, kInstrumentNotConnectedMessage},
+      {"60 seconds", "31..00+00012345 21.324+12030600 22.324+09000000", 0, kInstrumentNotConnectedMessage},
+      {"a 16-digit angle beyond its eight digits",
+       "*31..00+0000000000012345 21.324+0000000112030150 22.324+0000000009000000", 0, kInstrumentNotConnectedMessage},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool polar : {true, false}) {
+      ScriptedPrompts prompts;
+      if (!c.message.empty()) prompts.Expect(c.message);
+      ScriptedLink link;
+      link.Then(c.reply).Then("?");
+      double hz = -1, v = -1, d = -1;
+      bool read = false;
+      if (polar) {
+        read = ReadGsiPoint(link, hz, v, d) == 1;
+      } else {
+        const GsiMeasureResult result = MeasureGsiPoint(link, 0.0, hz, v, d);
+        read = result == GsiMeasureResult::measured;
+        // Its own box said why: the measure-point service adds none.
+        if (!read) {
+          EXPECT_EQ(result, GsiMeasureResult::reported);
+        }
+      }
+      if (c.distance > 0) {
+        ASSERT_TRUE(read);
+        EXPECT_NEAR(d, c.distance, 1e-9);
+        EXPECT_NEAR(hz, kStoredHz, 1e-12);
+        EXPECT_NEAR(v, Rad(90), 1e-12);
+      } else {
+        EXPECT_FALSE(read);
+        EXPECT_EQ(d, -1);
+        EXPECT_EQ(hz, -1);
+      }
+    }
+  }
+}
+
+// A 16-digit distance word of zeros is no distance either: the instrument is asked to measure.
+TEST(GsiWords, SixteenDigitZerosMeasureFirst) {
+  const std::string stored = "*31..00+0000000000000000 21.324+0000000012030150 22.324+0000000009000000";
+  const std::string measured = "*31..00+0000000000012345 21.324+0000000012030150 22.324+0000000009000000";
+  ScriptedLink polar;
+  polar.Then(stored).Then(measured).Then("?");
+  double hz = 0, v = 0, d = 0;
+  ASSERT_EQ(ReadGsiPoint(polar, hz, v, d), 1);
+  EXPECT_EQ(polar.sent, kMeasureThenAck);
+  EXPECT_DOUBLE_EQ(d, 12.345);
+  ScriptedLink point;
+  point.Then(stored).Then(measured);
+  ASSERT_EQ(MeasureGsiPoint(point, 0.0, hz, v, d), GsiMeasureResult::measured);
+  EXPECT_EQ(point.sent, kMeasureThenAck);
 }
 
 // ---- GeoCOM ----

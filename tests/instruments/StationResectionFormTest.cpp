@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,56 @@ TEST_F(StationResectionFormTest, WorkedExampleMakesTheNewSetupStation) {
   EXPECT_EQ(doc.m_strReferenceStation, "2");
   EXPECT_TRUE(doc.IsModified());
   EXPECT_EQ(form.m_bStationsChanged, 1);
+}
+
+// The left station seen to the right of the right one (the circle turns more than half a turn
+// from left to right), with an obtuse angle at the left station: the station stands where it was
+// set up, and the target height typed for the reference station is the one measured with after.
+TEST_F(StationResectionFormTest, LeftStationToTheRightOfTheRightOnePlacesTheStationWhereItStands) {
+  const double kDeg = 180.0 / 3.141592653589793;
+  // The instrument at (-2, 14): station 1 at (0, 10), station 2 at (10, 0).
+  const ManualReading toLeft = Sight(std::atan2(2.0, -4.0) * kDeg, 90, std::sqrt(20.0));
+  const ManualReading toRight = Sight(std::atan2(12.0, -14.0) * kDeg, 90, std::sqrt(340.0));
+  form.OnInitDialog();
+  MeasureBoth(toLeft, toRight);
+  form.m_strInstrumentHeight = "0";
+  form.m_right.targetHeight = "1.3";
+  dialogs.twoPoint = [](CKOVDoc&, TwoPointStationEntry&) { return true; };
+  prompts.ExpectAny().ExpectAny().ExpectAny();
+  ASSERT_TRUE(form.OnOK());
+  const CStation* made = doc.m_stations.GetLast();
+  EXPECT_NEAR(made->m_position.x, -2.0, 1e-6);
+  EXPECT_NEAR(made->m_position.y, 14.0, 1e-6);
+  EXPECT_DOUBLE_EQ(doc.m_dTargetHeight, 1.3);
+
+  // A level sight of 5 m due north from the new station: its height is the station's less the
+  // target height typed in the resection.
+  dialogs.ManualReadings({Sight(0, 90, 5)});
+  double x = 0, y = 0, z = 0;
+  ASSERT_TRUE(station.MeasurePoint(x, y, z, 1));
+  EXPECT_NEAR(y, 19.0, 1e-6);
+  EXPECT_NEAR(z, made->m_position.z - 1.3, 1e-9);
+}
+
+// Sights that put the instrument at two places a metre and more apart are refused, with both
+// positions shown; nothing is made and the dialog stays open.
+TEST_F(StationResectionFormTest, SightsThatDisagreeAreRefusedWithBothPositions) {
+  form.OnInitDialog();
+  MeasureBoth(Sight(0, 90, 12), Sight(90, 90, 12));
+  dialogs.twoPoint = [](CKOVDoc&, TwoPointStationEntry&) {
+    ADD_FAILURE() << "no station box after a refusal";
+    return false;
+  };
+  prompts.ExpectAny();
+  EXPECT_FALSE(form.OnOK());
+  ASSERT_EQ(prompts.shown.size(), 1u);
+  const std::string& message = prompts.shown[0];
+  EXPECT_EQ(message.rfind("The two sights do not agree: they put the instrument 2.828 m apart.", 0), 0u) << message;
+  EXPECT_NE(message.find("Position from Station 1 = 0.000  x  -2.000  y"), std::string::npos) << message;
+  EXPECT_NE(message.find("Position from Station 2 = -2.000  x  0.000  y"), std::string::npos) << message;
+  EXPECT_EQ(doc.m_stations.GetSize(), 2);
+  EXPECT_EQ(doc.m_strSetupStation, "NULL");
+  EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(StationResectionFormTest, RefusalsLeaveTheStationsAndKeepTheDialogOpen) {

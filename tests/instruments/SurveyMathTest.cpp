@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "instruments/SurveyMath.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -236,6 +238,70 @@ TEST(SurveyMath, TwoDistanceResectionRecoversAKnownStation) {
       EXPECT_NEAR(p.z, c.station.z, 1e-6) << c.name;
     }
   }
+}
+
+// The instrument may see the second point clockwise or anti-clockwise of the first: the station
+// is on one side of the line between the points or the other. Each pair is sighted in both orders,
+// around every quadrant of the station, with acute and obtuse angles at the points.
+TEST(SurveyMath, TwoDistanceResectionPlacesTheStationWhicheverWayTheSightsTurn) {
+  struct Case {
+    std::string name;
+    CPrecisionPoint station;
+    CPrecisionPoint first, second;
+    double circleZero;
+  };
+  std::vector<Case> cases = {
+      // The first point to the right of the second: 319 degrees clockwise from first to second.
+      {"first to the right of the second", {-1, 3, 0}, {0, 0, 0}, {4, 0, 0}, 0.0},
+      {"the same, circle turned", {-1, 3, 0}, {0, 0, 0}, {4, 0, 0}, Rad(250)},
+  };
+  const CPrecisionPoint station(12.5, -7.25, 3.0);
+  struct Pair {
+    double bearing1, distance1, bearing2, distance2;
+  };
+  // Bearings from the station to the two points (degrees): the pair spans 40 or 130 degrees, the
+  // angle at a point is acute or obtuse, and the pair lies in each quadrant in turn.
+  const Pair pairs[] = {{20, 8, 60, 12}, {10, 15, 140, 4}, {30, 3, 70, 20}};
+  for (const double quadrant : {0.0, 90.0, 180.0, 270.0}) {
+    for (const Pair& p : pairs) {
+      const CPrecisionPoint a(station.x + std::sin(Rad(quadrant + p.bearing1)) * p.distance1,
+                              station.y + std::cos(Rad(quadrant + p.bearing1)) * p.distance1, 1.0);
+      const CPrecisionPoint b(station.x + std::sin(Rad(quadrant + p.bearing2)) * p.distance2,
+                              station.y + std::cos(Rad(quadrant + p.bearing2)) * p.distance2, -0.5);
+      const std::string name = "quadrant " + std::to_string(static_cast<int>(quadrant)) + " pair " +
+                               std::to_string(static_cast<int>(p.bearing1)) + "/" +
+                               std::to_string(static_cast<int>(p.bearing2));
+      cases.push_back({name + ", clockwise", station, a, b, Rad(quadrant + 33)});
+      cases.push_back({name + ", anti-clockwise", station, b, a, Rad(quadrant + 33)});
+    }
+  }
+  for (const Case& c : cases) {
+    const PolarReading r1 = Sight(c.station, 1.5, c.first, c.circleZero);
+    const PolarReading r2 = Sight(c.station, 1.5, c.second, c.circleZero);
+    const TwoDistanceResult r = IntersectTwoDistances(c.first, c.second, r1, r2, 1.5);
+    ASSERT_TRUE(r.ok()) << c.name;
+    for (const CPrecisionPoint& p : {r.fromFirst, r.fromSecond, r.mean}) {
+      EXPECT_NEAR(p.x, c.station.x, 1e-6) << c.name;
+      EXPECT_NEAR(p.y, c.station.y, 1e-6) << c.name;
+      EXPECT_NEAR(p.z, c.station.z, 1e-6) << c.name;
+    }
+  }
+}
+
+// Sights that place the instrument at two places a set-up cannot be at both: refused, and both
+// positions are kept for the message.
+TEST(SurveyMath, TwoDistanceResectionRefusesSightsThatDisagree) {
+  const CPrecisionPoint first(0, 10), second(10, 0);
+  // Both distances measured a fifth long: the two positions lie 2.8 m apart.
+  const TwoDistanceResult r = IntersectTwoDistances(first, second, {0.0, Rad(90), 12.0}, {Rad(90), Rad(90), 12.0}, 0.0);
+  EXPECT_EQ(r.failure, ResectionFailure::SightsDisagree);
+  EXPECT_FALSE(r.ok());
+  EXPECT_NEAR(first.Distance(r.fromFirst), 12.0, 1e-9);
+  EXPECT_NEAR(second.Distance(r.fromSecond), 12.0, 1e-9);
+  EXPECT_NEAR(r.fromFirst.Distance(r.fromSecond), 12.0 * std::sqrt(2.0) - std::sqrt(200.0), 1e-9);
+  const std::string message = DisagreeingSightsMessage(r, "Vertex 1", "Vertex 2");
+  EXPECT_NE(message.find("Vertex 1 = " + FormatC("%.3lf", r.fromFirst.x)), std::string::npos) << message;
+  EXPECT_NE(message.find("Vertex 2 = " + FormatC("%.3lf", r.fromSecond.x)), std::string::npos) << message;
 }
 
 TEST(SurveyMath, TwoDistanceResectionReportsDisagreement) {

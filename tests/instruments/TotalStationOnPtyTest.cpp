@@ -52,6 +52,10 @@ class ShortReads {
 const std::string kGsiRead = "GET/I/WI31/WI21/WI22";
 const std::string kGsiMeasure = "GET/M/WI31/WI21/WI22";
 
+// The program waits up to half a second after a reply for more of it; the simulated instrument
+// writes each reply at once, so a tenth of that finds every reply whole.
+constexpr int kReplyEndMs = 100;
+
 class TotalStationOnPty : public ::testing::Test {
  protected:
   void SetUp() override { Settings::UseFolder(QString::fromStdString(temp.Path("config"))); }
@@ -115,6 +119,7 @@ class TotalStationOnPty : public ::testing::Test {
 
   TempFolder temp;
   ShortWaits waits;
+
   std::unique_ptr<TotalStationSim> station;
   std::unique_ptr<IDeviceConnnect> device;
   std::unique_ptr<DeviceInstrumentReplyLink> link;
@@ -124,6 +129,7 @@ class TotalStationOnPty : public ::testing::Test {
 // ---- GSI ----
 
 TEST_F(TotalStationOnPty, GsiPointReadsTheStoredMeasurementInEitherAngleUnit) {
+  ShortReads reads(kReplyEndMs);
   Connect(Dialect::gsi);
   for (const Unit unit : {Unit::decimalDegrees, Unit::degreesMinutesSeconds}) {
     SCOPED_TRACE(unit == Unit::decimalDegrees ? "decimal degrees" : "DMS");
@@ -141,6 +147,7 @@ TEST_F(TotalStationOnPty, GsiPointReadsTheStoredMeasurementInEitherAngleUnit) {
 }
 
 TEST_F(TotalStationOnPty, GsiMeasuresFirstWhenNoDistanceIsStored) {
+  ShortReads reads(kReplyEndMs);
   Connect(Dialect::gsi);
   station->SetAngles(10.5, 95.25);
   station->SetTargetDistance(10.0);
@@ -169,7 +176,8 @@ TEST_F(TotalStationOnPty, GsiErrorRepliesFailWithTheirMessage) {
     const char* message;  // null: none
   };
   const Case cases[] = {
-      {"instrument error", "GET/I", "@E139", 1, false, kInstrumentNotConnectedMessage},
+      // The measure-point service says so: the plan-point read itself stays silent.
+      {"instrument error", "GET/I", "@E139", 1, false, nullptr},
       {"busy", "GET/I", "@W100", 1, true, kInstrumentNotConnectedMessage},
       {"garbage", "GET/I", "\x01\x7f#*&\xff~", 1, true, kInstrumentNotConnectedMessage},
       {"word cut short", "GET/I", "31..00+0001", 1, false, kInstrumentNotConnectedMessage},
@@ -211,11 +219,7 @@ TEST_F(TotalStationOnPty, GsiErrorRepliesFailWithTheirMessage) {
 TEST_F(TotalStationOnPty, ASilentInstrumentFailsWithinTheTimeOuts) {
   Connect(Dialect::gsi, 1);
   station->SetSilent(true);
-  {
-    ScriptedPrompts prompts;
-    prompts.Expect(kInstrumentNotConnectedMessage);
-    EXPECT_EQ(MeasureGsiPoint(*link, 0.0, hz, v, d), GsiMeasureResult::failed);
-  }
+  EXPECT_EQ(MeasureGsiPoint(*link, 0.0, hz, v, d), GsiMeasureResult::failed);
   EXPECT_EQ(station->Commands(), (std::vector<std::string>{kGsiRead, "SET/160/0"}));
   // The instrument switched on again answers on the same port.
   station->SetSilent(false);
@@ -236,6 +240,7 @@ TEST_F(TotalStationOnPty, AnUnopenablePortFailsWithoutAnExchange) {
 // ---- GeoCOM ----
 
 TEST_F(TotalStationOnPty, GeoComPointReadsOrMeasuresThenAcknowledges) {
+  ShortReads reads(kReplyEndMs);
   Connect(Dialect::geoCom);
   station->SetAngles(200.0, 80.0);
   station->SetTargetDistance(7.5);
@@ -292,6 +297,7 @@ TEST_F(TotalStationOnPty, GeoComErrorsAndSilence) {
 // ---- 3D Disto ----
 
 TEST_F(TotalStationOnPty, ThreeDDistoTurnsOnMeasuresAndPoints) {
+  ShortReads reads(kReplyEndMs);
   Connect(Dialect::disto3d);
   int flag = 0;
   {

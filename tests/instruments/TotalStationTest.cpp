@@ -187,6 +187,78 @@ TEST_F(TotalStationTest, GsiPortErrorDropsThePointSilently) {
   EXPECT_FALSE(station.MeasurePoint(x, y, z, 0));
 }
 
+// A GSI reply the program cannot read says why once: the box of the word that failed, or the
+// measure-point service's when the instrument itself answered with an error.
+TEST_F(TotalStationTest, AFailedGsiReadShowsItsBoxOnce) {
+  struct Case {
+    const char* what;
+    std::string reply;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"angles in gon", "31..00+00012345 21.322+12030150 22.322+09000000", kInstrumentNotReadyMessage},
+      {"distance in a unit it cannot read", "31..05+00012345 21.323+12030150 22.323+09000000",
+       kInstrumentNotReadyMessage},
+      {"reply cut short", "31..00+00012345 21.323+12030150 22..13+0924", kNotConnected},
+      {"instrument error", "@W127", kNotConnected},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Use("LEICA-GSI");
+    ScriptedPrompts prompts;
+    prompts.Expect(c.message);
+    device.Then(c.reply);
+    double x = 0, y = 0, z = 0;
+    EXPECT_FALSE(station.MeasurePoint(x, y, z, 0));
+  }
+  // The polar read of a resection tells its caller that the box has been shown.
+  Use("LEICA-GSI");
+  ScriptedPrompts prompts;
+  prompts.Expect(kInstrumentNotReadyMessage);
+  device.Then("31..00+00012345 21.322+12030150 22.322+09000000").Then("?");
+  double hz = 0, v = 0, d = 0;
+  EXPECT_EQ(station.ReadInstrumentPolar(hz, v, d), 0);
+  EXPECT_TRUE(station.LastFailureShown());
+}
+
+// An angle whose minutes or seconds read 60 or more was garbled on its way: every dialect that
+// sends degrees, minutes and seconds refuses it rather than reading it a minute or a degree on.
+TEST_F(TotalStationTest, MinutesOrSecondsOfSixtyAreRefusedInEveryDialect) {
+  struct Case {
+    const char* type;
+    std::vector<std::string> replies;  // the horizontal angle written as {} in the last one
+  };
+  const std::string ack = TopconAckFrame();
+  const std::vector<Case> cases = {
+      {"LEICA-GSI", {"21.324+123{}0 22.324+09000000"}},
+      {"TOPCON", {ack, ack, "?0900000+123{}d\x03"}},
+      {"SOKKIA", {"0012345 0900000 123{} 00"}},
+      {"TRIMBLE 5600 Series", {"0 SD=5.000 HA=123.{} VA=90.0000"}},
+      {"TRIMBLE TS300 Series", {"M Hz     123.{} V1 90.0000"}},
+      {"NIKON", {"VA:00900000 HA:0123{}"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::string minutesSeconds : {"4530", "6030", "4560", "9999"}) {
+      SCOPED_TRACE(std::string(c.type) + " " + minutesSeconds);
+      RecordingPrompts prompts;
+      Use(c.type);
+      for (std::string reply : c.replies) {
+        if (const std::size_t at = reply.find("{}"); at != std::string::npos) reply.replace(at, 2, minutesSeconds);
+        device.Then(reply);
+      }
+      double hz = -1, v = -1;
+      const int read = station.ReadInstrumentAngles(hz, v);
+      if (minutesSeconds == std::string("4530")) {
+        ASSERT_EQ(read, 1);
+        EXPECT_NEAR(hz, (123 + 45.0 / 60 + 30.0 / 3600) * kRad, 1e-9);
+      } else {
+        EXPECT_EQ(read, 0);
+        EXPECT_EQ(hz, -1);
+      }
+    }
+  }
+}
+
 TEST_F(TotalStationTest, Disto3DNeedsTurningOnFirst) {
   Use("LEICA 3D Disto");
   {

@@ -184,6 +184,35 @@ TEST_F(TwoPointResection, ACancelledStepOrInconsistentReadingsMakeNoStation) {
   EXPECT_EQ(view.PromptStep(), kStepWallResection);
 }
 
+// The first vertex seen to the right of the second (the circle turns more than half a turn from
+// the first to the second), with an obtuse angle at the first: the station is made where the
+// instrument stands. Sights that put it at two places apart are refused with both positions.
+TEST_F(TwoPointResection, EitherTurnOfTheSightsPlacesTheInstrumentAndDisagreeingSightsAreRefused) {
+  Room();
+  CursorAt(5.2, 4.8);
+  view.OnWallResection();
+  const double kDeg = 180.0 / kPi;
+
+  boxes.ManualReadings({Reading(0, 90, 12), Reading(90, 90, 12)});
+  prompts.Expect(kAimFirst).Expect(kAimSecond).ExpectAny();
+  ScriptTheTwoPointBox(true);
+  view.OnKeyDown(VK_RETURN, 1, 0);
+  const std::string refusal = prompts.shown.back();
+  EXPECT_NE(refusal.find("Position from Vertex 1 = 0.000  x  -2.000  y"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("Position from Vertex 2 = -2.000  x  0.000  y"), std::string::npos) << refusal;
+  EXPECT_TRUE(doc.m_stations.IsEmpty());
+  EXPECT_EQ(view.PromptStep(), kStepWallResection);
+
+  // The instrument at (-2, 14); the wall runs from (0, 10) to (10, 0).
+  boxes.ManualReadings({Reading(std::atan2(2.0, -4.0) * kDeg, 90, std::sqrt(20.0)),
+                        Reading(std::atan2(12.0, -14.0) * kDeg, 90, std::sqrt(340.0))});
+  prompts.Expect(kAimFirst).Expect(kAimSecond).ExpectAny().Expect(kAimToSetRo).ExpectAny();
+  view.OnKeyDown(VK_RETURN, 1, 0);
+  ASSERT_EQ(doc.m_stations.GetSize(), 2);
+  EXPECT_NEAR(doc.m_stations.GetAt(0)->m_position.x, -2.0, 1e-6);
+  EXPECT_NEAR(doc.m_stations.GetAt(0)->m_position.y, 14.0, 1e-6);
+}
+
 TEST_F(TwoPointResection, TwoVerticesOfDifferentRoomsAreStepsOfOneFlow) {
   CRegion* first = AddRoom(doc, {{0, 10}, {-5, 10}, {-5, 15}, {0, 10}});
   CRegion* second = AddRoom(doc, {{10, 0}, {15, 0}, {15, -5}, {10, 0}});

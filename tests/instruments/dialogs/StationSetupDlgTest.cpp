@@ -91,6 +91,33 @@ TEST_F(StationWindows, SetupOrientsOnTheChosenRoStation) {
   EXPECT_DOUBLE_EQ(doc.m_stations.GetAt(1)->m_dHeight, 1.3);
 }
 
+// A height that is not a number ("1,55") is refused as a number field refuses it, on OK and on
+// any button, and the dialog stays open with the field to correct; it never becomes 1.0.
+TEST_F(StationWindows, SetupRefusesHeightsThatAreNotNumbers) {
+  doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(0.0, 0.0, 0.0), "1", 1.2));
+  doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(0.0, -10.0, 0.0), "2", 0.3));
+  doc.m_strSetupStation = "1";
+  doc.m_strReferenceStation = "2";
+  prompts.Expect("Please enter a number.").Expect("Please enter a number.");
+  WhenOpen<CStationSetupDlg>([](CStationSetupDlg* dialog) {
+    Type(dialog, StationSetupForm::IDC_INST_HEIGHT, "1,55");
+    Click(dialog, 1);
+    EXPECT_TRUE(dialog->isVisible());
+    QLineEdit* instrument = Field(dialog, StationSetupForm::IDC_INST_HEIGHT);
+    EXPECT_EQ(instrument->text(), "1,55");
+    EXPECT_EQ(instrument->selectedText(), "1,55");
+    Type(dialog, StationSetupForm::IDC_INST_HEIGHT, "1.55");
+    Type(dialog, StationSetupForm::IDC_TARGET_HEIGHT, "abc");
+    Click(dialog, StationSetupForm::IDC_SET_RO);
+    EXPECT_TRUE(dialog->isVisible());
+    Type(dialog, StationSetupForm::IDC_TARGET_HEIGHT, "0.25");
+    Click(dialog, 1);
+  });
+  EXPECT_FALSE(RunStationSetupDlg(nullptr, doc, station, dialogs, 0));
+  EXPECT_DOUBLE_EQ(doc.m_stations.GetAt(0)->m_dHeight, 1.55);
+  EXPECT_DOUBLE_EQ(doc.m_stations.GetAt(1)->m_dHeight, 0.25);
+}
+
 TEST_F(StationWindows, NewStationTypesTheFirstStation) {
   WhenOpen<CNewStationDlg>([](CNewStationDlg* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "New Station");
