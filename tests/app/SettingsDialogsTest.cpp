@@ -18,6 +18,7 @@
 
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
+#include "TypeText.h"
 #include "app/DocManager.h"
 #include "app/KOVApp.h"
 #include "app/SettingsDialogs.h"
@@ -28,17 +29,6 @@
 namespace {
 
 const QString kOperational = "Operational Settings";
-
-// Types the text key by key; a letter outside ASCII arrives as the text of its key press, as a
-// keyboard layout that has it sends it.
-void TypeText(QWidget* widget, const QString& text) {
-  for (const QChar ch : text) {
-    if (ch.unicode() < 0x80)
-      QTest::keyClick(widget, ch.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-  }
-}
 
 class SettingsTest : public ::testing::Test {
  protected:

@@ -13,10 +13,7 @@
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
-#include "ScriptedStationDevice.h"
-#include "ScriptedStationDialogs.h"
-#include "ViewFixture.h"
-#include "instruments/TotalStation.h"
+#include "ViewStationFixture.h"
 #include "model/Station.h"
 #include "view/KOVView.h"
 
@@ -380,16 +377,10 @@ constexpr char kSpreadNotComputable[] =
     "The error cannot be spread over the walls: the result is too large to compute.\nThe room is left as it was.";
 
 // A drawing with its undo copy, and a total station (typed readings) set up at the origin.
-class CloseAndAdjust : public ViewFixture {
+class CloseAndAdjust : public ViewStationFixture {
  protected:
   CloseAndAdjust() {
-    TotalStation::Hooks hooks;
-    hooks.device = [this] { return &device; };
-    hooks.document = [this] { return &doc; };
-    hooks.dialogs = &boxes;
-    station = std::make_unique<TotalStation>(std::move(hooks));
-    shell.instrument = station.get();
-    doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(0, 0, 0), "1", 0.0));
+    AddStation(0, 0, 0, "1");
     doc.m_strSetupStation = "1";
   }
 
@@ -416,10 +407,6 @@ class CloseAndAdjust : public ViewFixture {
     for (const CPrecisionPoint* p : region.m_vertices) points.emplace_back(p->x, p->y);
     return points;
   }
-
-  ScriptedStationDevice device{"MANUAL"};
-  ScriptedStationDialogs boxes;
-  std::unique_ptr<TotalStation> station;
 };
 
 }  // namespace

@@ -12,11 +12,8 @@
 #include "FakeViewShell.h"
 #include "PlanBuilder.h"
 #include "ScriptedPrompts.h"
-#include "ScriptedStationDevice.h"
-#include "ScriptedStationDialogs.h"
 #include "TempFolder.h"
-#include "ViewFixture.h"
-#include "instruments/TotalStation.h"
+#include "ViewStationFixture.h"
 #include "model/Geometry.h"
 #include "model/Line.h"
 #include "model/Station.h"
@@ -39,24 +36,7 @@ ManualReading Reading(double hz, double v, double d) {
   return r;
 }
 
-class Stations : public ViewFixture {
- protected:
-  Stations() {
-    TotalStation::Hooks hooks;
-    hooks.device = [this] { return &device; };
-    hooks.document = [this] { return &doc; };
-    hooks.dialogs = &boxes;
-    station = std::make_unique<TotalStation>(std::move(hooks));
-    shell.instrument = station.get();
-  }
-  void AddStation(double x, double y, double z, const std::string& name, double height = 0.0) {
-    doc.m_stations.Add(std::make_unique<CStation>(CPrecisionPoint(x, y, z), name, height));
-  }
-
-  ScriptedStationDevice device{"MANUAL"};
-  ScriptedStationDialogs boxes;
-  std::unique_ptr<TotalStation> station;
-};
+class Stations : public ViewStationFixture {};
 
 // --- Measuring on a vertical plane ------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "TempFolder.h"
+#include "TypeText.h"
 #include "platform/core/FileIO.h"
 #include "platform/gui/QtPrompts.h"
 
@@ -20,17 +21,6 @@ QFileDialog* OpenFileDialog() {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog != nullptr && dialog->isVisible()) return dialog;
   return nullptr;
-}
-
-// Types the text key by key; a letter outside ASCII arrives as the text of its key press, as a
-// keyboard layout that has it sends it.
-void TypeText(QWidget* widget, const QString& text) {
-  for (const QChar ch : text) {
-    if (ch.unicode() < 0x80)
-      QTest::keyClick(widget, ch.toLatin1());
-    else
-      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-  }
 }
 
 }  // namespace
