@@ -23,6 +23,17 @@ QFileDialog* OpenFileDialog() {
   return nullptr;
 }
 
+// The "Save As" box of a drawing, proposing the name.
+FileDialogRequest SaveAsRequest(const std::string& proposed) {
+  FileDialogRequest request;
+  request.open = false;
+  request.title = "Save As";
+  request.filters = "KOV Files (*.kov)|*.kov|All Files (*.*)|*.*||";
+  request.defaultExtension = "kov";
+  request.fileName = proposed;
+  return request;
+}
+
 }  // namespace
 
 TEST(QtFileDialogTest, StartsInTheDocumentsFolderUnlessTheProposedNameSaysWhere) {
@@ -45,12 +56,7 @@ TEST(QtFileDialogTest, StartsInTheDocumentsFolderUnlessTheProposedNameSaysWhere)
   };
   for (const auto& c : cases) {
     QtPromptService service;
-    FileDialogRequest request;
-    request.open = false;
-    request.title = "Save As";
-    request.filters = "KOV Files (*.kov)|*.kov|All Files (*.*)|*.*||";
-    request.defaultExtension = "kov";
-    request.fileName = c.proposed;
+    FileDialogRequest request = SaveAsRequest(c.proposed);
     QString shownFolder;
     bool shown = false;
     QTimer::singleShot(0, [&] {
@@ -89,12 +95,7 @@ TEST(QtFileDialogTest, NamesOutsideAsciiAreTheFileSystemsOwnBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     QtPromptService service;
-    FileDialogRequest request;
-    request.open = false;
-    request.title = "Save As";
-    request.filters = "KOV Files (*.kov)|*.kov|All Files (*.*)|*.*||";
-    request.defaultExtension = "kov";
-    request.fileName = c.proposed;
+    FileDialogRequest request = SaveAsRequest(c.proposed);
     std::string shownFolder;
     bool shown = false;
     QTimer::singleShot(0, [&] {
