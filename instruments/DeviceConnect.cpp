@@ -13,15 +13,25 @@ const char* const kPortOpenError = "##!!ErRoR oPeNiNg PoRt!!##";
 namespace {
 std::atomic<DeviceSetupService*> g_setupService{nullptr};
 std::atomic<DevicePauseFunction> g_pause{nullptr};
-std::atomic<int> g_readLimit{0};
+std::atomic<int> g_replyLimit{0};
+std::atomic<int> g_readingLimit{0};
+std::atomic<int> g_flushLimit{0};
 }  // namespace
 
-int SetDeviceReadLimit(int ms) {
-  return g_readLimit.exchange(ms > 0 ? ms : 0);
+DeviceReadLimits SetDeviceReadLimits(const DeviceReadLimits& limits) {
+  DeviceReadLimits previous;
+  previous.reply = g_replyLimit.exchange(limits.reply > 0 ? limits.reply : 0);
+  previous.reading = g_readingLimit.exchange(limits.reading > 0 ? limits.reading : 0);
+  previous.flush = g_flushLimit.exchange(limits.flush > 0 ? limits.flush : 0);
+  return previous;
 }
 
-int DeviceReadLimit() {
-  return g_readLimit.load();
+DeviceReadLimits GetDeviceReadLimits() {
+  DeviceReadLimits limits;
+  limits.reply = g_replyLimit.load();
+  limits.reading = g_readingLimit.load();
+  limits.flush = g_flushLimit.load();
+  return limits;
 }
 
 DeviceSetupService* SetDeviceSetupService(DeviceSetupService* service) {

@@ -56,12 +56,23 @@ using DevicePauseFunction = void (*)(int ms);
 DevicePauseFunction SetDevicePause(DevicePauseFunction pause);
 void DevicePause(int ms);
 
-// The longest a read of the serial device objects waits for a reply, in milliseconds, whatever
-// its own time-outs say (the gap allowed between two bytes of a reply stays as it is). Tests set
-// it so that a silent instrument fails in a fraction of a second instead of many seconds; 0, the
-// default, leaves every read its own time-outs. Returns the previous limit.
-int SetDeviceReadLimit(int ms);
-int DeviceReadLimit();
+// The longest the reads of the serial device objects wait, in milliseconds, whatever their own
+// time-outs say. Tests set them so that a silent instrument fails in a fraction of a second
+// instead of many seconds, and a reply is known to have ended after a short silence; 0, the
+// default, leaves a read its own time-out. The program never sets them. The retries and pauses
+// around the reads stay as they are (the pauses go through DevicePause).
+struct DeviceReadLimits {
+  // The wait for a command's reply, and the silence after a piece of it that ends the reply.
+  int reply = 0;
+  // The wait for what an instrument sends by itself a while after acknowledging a command (a
+  // Topcon's reading after "C"); 0 takes the reply's limit.
+  int reading = 0;
+  // How long Flush drops what a line that never falls silent sends before it gives up.
+  int flush = 0;
+};
+// Returns the previous limits.
+DeviceReadLimits SetDeviceReadLimits(const DeviceReadLimits& limits);
+DeviceReadLimits GetDeviceReadLimits();
 
 class IDeviceConnnect {
  public:

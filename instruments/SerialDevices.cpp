@@ -21,16 +21,28 @@ constexpr std::size_t kMaxInstrumentReply = 64 * 1024;
 // Flush gives up on a line that never falls silent after this long.
 constexpr auto kMaxFlush = std::chrono::seconds(2);
 
+// What a read waits for: a command's reply, or what the instrument sends by itself later.
+enum class ReadFor { reply, reading };
+
+// A wait bounded by the reply limit (tests only), else as given.
+uint32_t WithinReplyLimit(uint32_t ms) {
+  const uint32_t limit = static_cast<uint32_t>(GetDeviceReadLimits().reply);
+  return limit > 0 ? std::min(ms, limit) : ms;
+}
+
 Timeouts MakeTimeouts(uint32_t interval, uint32_t multiplier, uint32_t constant, uint32_t writeMultiplier,
-                      uint32_t writeConstant) {
+                      uint32_t writeConstant, ReadFor readFor = ReadFor::reply) {
   Timeouts t;
   t.readInterval = interval;
   t.readMultiplier = multiplier;
   t.readConstant = constant;
   t.writeMultiplier = writeMultiplier;
   t.writeConstant = writeConstant;
-  // A read limit (tests only) bounds the wait for the first byte and the whole read alike.
-  if (const uint32_t limit = static_cast<uint32_t>(DeviceReadLimit()); limit > 0) {
+  // A read limit (tests only) bounds the wait for the first byte and the whole read alike, and
+  // the reply limit the gap that ends a reply.
+  const DeviceReadLimits limits = GetDeviceReadLimits();
+  const int chosen = readFor == ReadFor::reading && limits.reading > 0 ? limits.reading : limits.reply;
+  if (const uint32_t limit = static_cast<uint32_t>(chosen); limit > 0) {
     if (interval == kTimeoutMax && multiplier == kTimeoutMax) {
       t.readConstant = std::min(constant, limit);
     } else if (multiplier != 0 || constant != 0) {
@@ -38,6 +50,7 @@ Timeouts MakeTimeouts(uint32_t interval, uint32_t multiplier, uint32_t constant,
       t.readConstant = limit;
     }
   }
+  if (interval != 0 && interval != kTimeoutMax) t.readInterval = WithinReplyLimit(interval);
   return t;
 }
 
@@ -114,7 +127,7 @@ std::string CSerialDisto::ReadLaserBytes(uint32_t afterFirstMs, bool stopAtQuest
     char byte = 0;
     if (m_port.Read(&byte, 1) != 1) break;  // silence, or a failed read, ends the reply
     reply += byte;
-    if (reply.size() == 1) m_port.SetReadConstant(afterFirstMs);
+    if (reply.size() == 1) m_port.SetReadConstant(WithinReplyLimit(afterFirstMs));
     if (stopAtQuestion && byte == '?') break;
   }
   return reply;
@@ -246,9 +259,13 @@ int CSerialDisto::ReadChars(std::string& out, int /*count*/) {
 
 void CSerialDisto::Flush() {
   const auto start = std::chrono::steady_clock::now();
+  const int flushLimit = GetDeviceReadLimits().flush;
+  const auto maxFlush =
+      flushLimit > 0 ? std::min<std::chrono::steady_clock::duration>(kMaxFlush, std::chrono::milliseconds(flushLimit))
+                     : std::chrono::steady_clock::duration(kMaxFlush);
   std::string byte;
   while (ReadChars(byte, 1) > 0) {
-    if (std::chrono::steady_clock::now() - start > kMaxFlush) break;
+    if (std::chrono::steady_clock::now() - start > maxFlush) break;
     DevicePause(20);
   }
 }
@@ -329,7 +346,9 @@ std::string CSerialInst::SendCommand(const std::string& command) {
 std::string CSerialInst::ReadReply() {
   if (!Open()) return kPortOpenError;
   ApplyInstrumentLine(false);
-  m_port.SetTimeouts(MakeTimeouts(200, 100, 0, 100, 2000));
+  // What comes here is a reading the instrument sends once it has measured, after its
+  // acknowledgement of the command has been read.
+  m_port.SetTimeouts(MakeTimeouts(200, 100, 0, 100, 2000, ReadFor::reading));
   m_port.Purge();
   char chunk[100];
   const long n = m_port.Read(chunk, sizeof chunk);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 namespace devices {
 
@@ -283,6 +284,7 @@ long SerialPort::Read(void* buffer, size_t count) {
   if (t.readInterval == kTimeoutMax && t.readMultiplier == kTimeoutMax) {
     const long now = ReadAvailable(bytes, count);
     if (now != 0 || t.readConstant == 0) return now;
+    if (m_readWaitHook) m_readWaitHook(0);
     const Wait wait = WaitFor(false, t.readConstant == kTimeoutMax ? -1 : static_cast<long long>(t.readConstant));
     if (wait == Wait::timeout) return 0;
     if (wait == Wait::interrupted) return -1;
@@ -320,6 +322,7 @@ long SerialPort::Read(void* buffer, size_t count) {
       if (gapLeft <= 0) break;
     }
     if (hasTotal && totalMs - MsSince(start) <= 0) break;
+    if (m_readWaitHook) m_readWaitHook(got);
     const Wait wait = WaitFor(false, waitMs);
     if (wait == Wait::timeout) continue;  // the limits are checked again above
     if (wait == Wait::interrupted) return got > 0 ? static_cast<long>(got) : -1;
@@ -356,6 +359,11 @@ long SerialPort::Write(const void* data, size_t count) {
     if (WaitFor(true, waitMs) != Wait::ready) return -1;
   }
   return static_cast<long>(done);
+}
+
+void SerialPort::SetReadWaitHook(ReadWaitHook hook) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_readWaitHook = std::move(hook);
 }
 
 void SerialPort::Purge() {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -82,6 +83,13 @@ class SerialPort {
   // pseudo-terminal or some adapters).
   int CarrierDetect() const;
 
+  // Tells a test that a read is under way: called each time a read begins to wait for input,
+  // with the count of bytes it has so far, on the reading thread and under the port's lock (the
+  // hook must not call the port). A test can then hang up, close or send while the read waits,
+  // instead of guessing how long the read takes to start. Empty by default.
+  using ReadWaitHook = std::function<void(size_t got)>;
+  void SetReadWaitHook(ReadWaitHook hook);
+
  private:
   // Wakes a read that waits without a limit; the wake-up descriptor, -1 when there is none.
   int WakeBlockedRead();
@@ -100,6 +108,7 @@ class SerialPort {
   std::string m_path;
   Timeouts m_timeouts;
   LineSettings m_line;
+  ReadWaitHook m_readWaitHook;
 };
 
 }  // namespace devices

@@ -5,18 +5,35 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "AppUnderTest.h"
 #include "LaserMeterSim.h"
 #include "PlanBuilder.h"
 #include "app/KOVApp.h"
 #include "app/SplitterFrame.h"
+#include "instruments/DeviceConnect.h"
 #include "model/KOVDoc.h"
 #include "platform/gui/Settings.h"
 #include "view/KOVView.h"
 
 namespace {
+
+// The device's pauses (the waits for a meter's answer run to a second) kept short but real: a
+// command's purge drops what the simulated meter has not read yet, so it is given a moment.
+class ShortMeterPauses {
+ public:
+  ShortMeterPauses() : m_previous(SetDevicePause(&Pause)) {}
+  ~ShortMeterPauses() { SetDevicePause(m_previous); }
+  ShortMeterPauses(const ShortMeterPauses&) = delete;
+  ShortMeterPauses& operator=(const ShortMeterPauses&) = delete;
+
+ private:
+  static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms < 50 ? ms : 50)); }
+  DevicePauseFunction m_previous;
+};
 
 class MeterCapture : public ::testing::Test, public AppUnderTest {
  protected:
@@ -72,6 +89,7 @@ class MeterCapture : public ::testing::Test, public AppUnderTest {
     if (app) app->StopMeterReaders();
   }
 
+  ShortMeterPauses pauses;
   std::unique_ptr<sim::LaserMeterSim> meter;
   CKOVView* view = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -110,7 +111,9 @@ TEST(BluetoothLinkOverPseudoTerminal, SpeaksBothWays) {
   // The slave side is the meter here: the test reads it through a descriptor of its own.
   const int slave = open(pty.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
   ASSERT_GE(slave, 0);
-  std::this_thread::sleep_for(100ms);
+  // Read once what the link wrote has crossed to the slave side.
+  pollfd crossed{slave, POLLIN, 0};
+  ASSERT_EQ(poll(&crossed, 1, 20000), 1);
   char buffer[32];
   EXPECT_EQ(read(slave, buffer, sizeof buffer), 6);
   ASSERT_EQ(write(slave, "?\r\n", 3), 3);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -47,6 +48,18 @@ class SerialPortTest : public ::testing::Test {
 
   // Lets the bytes written at the master cross to the port's input queue.
   static void Settle() { std::this_thread::sleep_for(100ms); }
+
+  // Ready once a read of the port waits for input with at least `got` bytes in hand.
+  std::future<void> ReadWaiting(size_t got = 0) {
+    auto waiting = std::make_shared<std::promise<void>>();
+    auto told = std::make_shared<bool>(false);  // the hook runs on one reading thread at a time
+    port.SetReadWaitHook([waiting, told, got](size_t have) {
+      if (*told || have < got) return;
+      *told = true;
+      waiting->set_value();
+    });
+    return waiting->get_future();
+  }
 
   PseudoTerminal pty;
   SerialPort port;
@@ -132,9 +145,9 @@ TEST_F(SerialPortTest, WaitForFirstByteThenTakeWhatIsBuffered) {
   EXPECT_EQ(text, "abc");
 
   // A byte that comes during the wait ends it.
+  std::future<void> waiting = ReadWaiting();
   std::thread meter([&] {
-    std::this_thread::sleep_for(200ms);
-    pty.Write("x");
+    if (waiting.wait_for(20s) == std::future_status::ready) pty.Write("x");
   });
   EXPECT_EQ(ReadWith(firstByte, text), 1);
   meter.join();
@@ -226,11 +239,12 @@ TEST_F(SerialPortTest, HangupEndsAWaitingRead) {
     ASSERT_TRUE(pty.Open());
     ASSERT_EQ(port.Open(pty.SlavePath()), 0);
     port.SetTimeouts(t);
+    std::future<void> waiting = ReadWaiting();
     auto reading = std::async(std::launch::async, [&] {
       char buffer[64];
       return port.Read(buffer, sizeof buffer);
     });
-    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(waiting.wait_for(20s), std::future_status::ready);
     pty.Hangup();
     ASSERT_EQ(reading.wait_for(20s), std::future_status::ready);
     EXPECT_EQ(reading.get(), -1);
@@ -242,13 +256,14 @@ TEST_F(SerialPortTest, HangupEndsAWaitingRead) {
 
 TEST_F(SerialPortTest, HangupMidWordKeepsWhatCame) {
   port.SetTimeouts(Timeouts{0, 0, 0, 0, 0});
+  std::future<void> waiting = ReadWaiting(4);  // for the rest of the word
   auto reading = std::async(std::launch::async, [&] {
     std::string buffer(64, '\0');
     const long n = port.Read(buffer.data(), buffer.size());
     return n > 0 ? buffer.substr(0, static_cast<size_t>(n)) : std::string();
   });
   pty.Write("31.4");
-  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(waiting.wait_for(20s), std::future_status::ready);
   pty.Hangup();
   ASSERT_EQ(reading.wait_for(20s), std::future_status::ready);
   EXPECT_EQ(reading.get(), "31.4");
@@ -256,11 +271,12 @@ TEST_F(SerialPortTest, HangupMidWordKeepsWhatCame) {
 
 TEST_F(SerialPortTest, CloseFromAnotherThreadEndsAnOpenEndedRead) {
   port.SetTimeouts(Timeouts{0, 0, 0, 0, 0});
+  std::future<void> waiting = ReadWaiting();
   auto reading = std::async(std::launch::async, [&] {
     char buffer[8];
     return port.Read(buffer, sizeof buffer);
   });
-  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(waiting.wait_for(20s), std::future_status::ready);
   port.Close();
   ASSERT_EQ(reading.wait_for(20s), std::future_status::ready);
   EXPECT_EQ(reading.get(), -1);

@@ -2,7 +2,7 @@
 // The far end of a meter's line for the device tests: a thread that reads what the program
 // writes on a stream (a pseudo-terminal's master side, one end of a socket pair), keeps it, and
 // answers each line (text up to a carriage return, without it) as the test says. Also a
-// recorder of the device objects' waits, which shortens them.
+// recorder of the device objects' waits, which shortens them, and short limits on their reads.
 
 #include <poll.h>
 #include <unistd.h>
@@ -99,6 +99,22 @@ class MeterLine {
   std::string m_received;
   std::vector<std::string> m_lines;
   std::thread m_thread;
+};
+
+// Holds the reads of the device objects to short limits for the length of a test: a silent line
+// fails in a fraction of a second, and a short silence ends a reply (the simulated lines write
+// each reply at once). readingMs bounds the wait for what an instrument sends by itself later; 0
+// takes replyMs. flushMs bounds how long Flush drops what a chattering line sends.
+class ShortReads {
+ public:
+  explicit ShortReads(int replyMs, int readingMs = 0, int flushMs = 0)
+      : m_previous(SetDeviceReadLimits(DeviceReadLimits{replyMs, readingMs, flushMs})) {}
+  ~ShortReads() { SetDeviceReadLimits(m_previous); }
+  ShortReads(const ShortReads&) = delete;
+  ShortReads& operator=(const ShortReads&) = delete;
+
+ private:
+  DeviceReadLimits m_previous;
 };
 
 // Records every wait of the device objects and keeps each to a millisecond, for the length of

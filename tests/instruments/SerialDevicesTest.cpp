@@ -69,12 +69,14 @@ TEST_F(SerialDevices, DistoCommandOnASilentLineAndWithoutAReply) {
   // An empty command writes nothing and only waits for what the meter sends by itself.
   disto.m_nDistoType = 5;
   ShortWaits::Clear();
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    meter.Send("31..00+00000500 \r\n?");
+  // The meter speaks once the command listens (what came before its purge is not its answer).
+  bool sent = false;
+  disto.Port().SetReadWaitHook([&](size_t) {
+    if (!sent) meter.Send("31..00+00000500 \r\n?");
+    sent = true;
   });
   EXPECT_EQ(disto.DistoCommand("", 1, 3000), "31..00+00000500 \r\n?");
-  later.join();
+  disto.Port().SetReadWaitHook(nullptr);
   EXPECT_EQ(ShortWaits::Taken(), std::vector<int>{500});
   EXPECT_EQ(meter.Received(), "g\r\no\r");
 }
@@ -84,6 +86,8 @@ TEST_F(SerialDevices, DistoSendReadsThroughTheQuestionMarksOfADownload) {
     return line == "N91N" ? "31..00+00012345 \r\n?31..00+00001000 \r\n?" : "";
   });
   disto.m_nDistoType = 5;
+  // The silence that ends a download is three seconds on a meter; the test line sends it whole.
+  ShortReads reads(100);
   EXPECT_EQ(disto.DistoSend("N91N\r", 1), "31..00+00012345 \r\n?31..00+00001000 \r\n?");
   EXPECT_EQ(ShortWaits::CountOf(1), 5);  // one millisecond after each byte
 }
@@ -123,6 +127,8 @@ void PaceLikeAMeter(int ms) {
 
 TEST_F(SerialDevices, KeyboardModeOfTheSelfSendingMeters) {
   const DevicePauseFunction shortWaits = SetDevicePause(&PaceLikeAMeter);
+  // The test meter answers at once: a silent one is known after a tenth of a second.
+  ShortReads reads(100);
   struct Case {
     const char* name;
     std::vector<std::string> answers;  // to the successive "sm 1"
@@ -141,7 +147,8 @@ TEST_F(SerialDevices, KeyboardModeOfTheSelfSendingMeters) {
     TestDisto meterDisto;
     meterDisto.m_strPortPath = pty.SlavePath();
     meterDisto.m_nDistoType = 2;
-    meterDisto.m_bAssumeCarrier = 1;  // a pseudo-terminal has no carrier line
+    meterDisto.m_bAssumeCarrier = 1;        // a pseudo-terminal has no carrier line
+    meterDisto.m_nLateReplyWindowMs = 100;  // a silent meter here never answers late
     std::size_t asked = 0;
     std::mutex lock;
     MeterLine meter(pty.MasterFd(), [&](const std::string& line) -> std::string {
@@ -191,7 +198,8 @@ TEST_F(SerialDevices, ReadCharsAndFlush) {
   disto.Flush();
   EXPECT_EQ(disto.ReadChars(out, 1), 0);
 
-  // A line that never falls silent does not hold Flush for ever.
+  // A line that never falls silent does not hold Flush for ever (two seconds on a meter).
+  ShortReads reads(0, 0, 200);
   std::atomic<bool> chatter{true};
   std::thread talker([&] {
     while (chatter) {
@@ -205,12 +213,13 @@ TEST_F(SerialDevices, ReadCharsAndFlush) {
 }
 
 TEST_F(SerialDevices, SendCommandCollectsTheReplyAndRetriesBeforeGivingUp) {
+  // Short reads: the same passes, each a fraction of its time on an instrument.
+  ShortReads reads(10);
   MeterLine meter(pty.MasterFd(),
                   [](const std::string& line) { return line == "GET/M/WI11" ? "*11....+00000123 \r\n" : ""; });
   EXPECT_EQ(inst.SendCommand("GET/M/WI11"), "*11....+00000123 \r\n");
   EXPECT_EQ(meter.WaitFor(12), "GET/M/WI11\r\n");
 
-  inst.m_bBluetooth = 1;  // shorter reads, the same passes
   const std::pair<std::string, int> retries[] = {{"TOPCON", 10}, {"SOKKIA", 20}};
   for (const auto& [type, count] : retries) {
     inst.m_strInstrumentType = type;
@@ -223,6 +232,7 @@ TEST_F(SerialDevices, SendCommandCollectsTheReplyAndRetriesBeforeGivingUp) {
 
 TEST_F(SerialDevices, InstrumentLineSettingsAndModemLines) {
   MeterLine meter(pty.MasterFd(), [](const std::string&) { return "OK\r\n"; });
+  ShortReads reads(20, 5000);
   // A pseudo-terminal keeps the stop bits but not the parity, so only they can be seen here.
   struct Case {
     const char* parity;
@@ -245,12 +255,14 @@ TEST_F(SerialDevices, InstrumentLineSettingsAndModemLines) {
   ASSERT_TRUE(inst.Port().GetLine(line));
   EXPECT_TRUE(line.dtr);
   EXPECT_TRUE(line.rts);
-  std::thread later([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    meter.Send("late");
+  // What the instrument sends once the read listens (the read drops what came before it).
+  bool sent = false;
+  inst.Port().SetReadWaitHook([&](size_t) {
+    if (!sent) meter.Send("late");
+    sent = true;
   });
   EXPECT_EQ(inst.ReadReply(), "late");
-  later.join();
+  inst.Port().SetReadWaitHook(nullptr);
   ASSERT_TRUE(inst.Port().GetLine(line));
   EXPECT_FALSE(line.dtr);
   EXPECT_FALSE(line.rts);

@@ -37,24 +37,19 @@ double Radians(double degrees) {
   return degrees * kPi / 180.0;
 }
 
-// Every read of the device objects held to a limit, so that a silent instrument fails fast.
-class ShortReads {
- public:
-  explicit ShortReads(int ms) : m_previous(SetDeviceReadLimit(ms)) {}
-  ~ShortReads() { SetDeviceReadLimit(m_previous); }
-  ShortReads(const ShortReads&) = delete;
-  ShortReads& operator=(const ShortReads&) = delete;
-
- private:
-  int m_previous;
-};
-
 const std::string kGsiRead = "GET/I/WI31/WI21/WI22";
 const std::string kGsiMeasure = "GET/M/WI31/WI21/WI22";
 
 // The program waits up to half a second after a reply for more of it; the simulated instrument
-// writes each reply at once, so a tenth of that finds every reply whole.
-constexpr int kReplyEndMs = 100;
+// writes each reply at once, so a short silence finds every reply whole, and the retries around
+// the reads still leave a reply that is slow to start a few hundred milliseconds. A silent
+// instrument fails after its retries of such reads.
+constexpr int kReplyEndMs = 30;
+// A Topcon sends its reading a while after acknowledging "C": later than the program stops
+// listening for the acknowledgement (two silences of kReplyEndMs), well within the program's
+// wait for the reading.
+constexpr int kMeasureDelayMs = 400;
+constexpr int kReadingWaitMs = 900;
 
 class TotalStationOnPty : public ::testing::Test {
  protected:
@@ -68,12 +63,12 @@ class TotalStationOnPty : public ::testing::Test {
 
   // The instrument of the dialect on a pseudo-terminal, and the program's device for it as the
   // surveyor's settings describe it (type: the instrument type, the dialect's own when empty).
-  // The Bluetooth flag keeps the port open and shortens the reads, which keeps the silent cases
-  // short.
+  // The Bluetooth flag keeps the port open.
   void Connect(Dialect dialect, int bluetooth = 0, std::string type = {}) {
     link.reset();
     device.reset();
     station = std::make_unique<TotalStationSim>(dialect);
+    station->SetMeasureDelay(kMeasureDelayMs);
     ASSERT_TRUE(station->Start());
     if (type.empty()) type = TypeOf(dialect);
     {
@@ -119,6 +114,7 @@ class TotalStationOnPty : public ::testing::Test {
 
   TempFolder temp;
   ShortWaits waits;
+  ShortReads reads{kReplyEndMs, kReadingWaitMs};
 
   std::unique_ptr<TotalStationSim> station;
   std::unique_ptr<IDeviceConnnect> device;
@@ -129,7 +125,6 @@ class TotalStationOnPty : public ::testing::Test {
 // ---- GSI ----
 
 TEST_F(TotalStationOnPty, GsiPointReadsTheStoredMeasurementInEitherAngleUnit) {
-  ShortReads reads(kReplyEndMs);
   Connect(Dialect::gsi);
   for (const Unit unit : {Unit::decimalDegrees, Unit::degreesMinutesSeconds}) {
     SCOPED_TRACE(unit == Unit::decimalDegrees ? "decimal degrees" : "DMS");
@@ -147,7 +142,6 @@ TEST_F(TotalStationOnPty, GsiPointReadsTheStoredMeasurementInEitherAngleUnit) {
 }
 
 TEST_F(TotalStationOnPty, GsiMeasuresFirstWhenNoDistanceIsStored) {
-  ShortReads reads(kReplyEndMs);
   Connect(Dialect::gsi);
   station->SetAngles(10.5, 95.25);
   station->SetTargetDistance(10.0);
@@ -240,7 +234,6 @@ TEST_F(TotalStationOnPty, AnUnopenablePortFailsWithoutAnExchange) {
 // ---- GeoCOM ----
 
 TEST_F(TotalStationOnPty, GeoComPointReadsOrMeasuresThenAcknowledges) {
-  ShortReads reads(kReplyEndMs);
   Connect(Dialect::geoCom);
   station->SetAngles(200.0, 80.0);
   station->SetTargetDistance(7.5);
@@ -297,7 +290,6 @@ TEST_F(TotalStationOnPty, GeoComErrorsAndSilence) {
 // ---- 3D Disto ----
 
 TEST_F(TotalStationOnPty, ThreeDDistoTurnsOnMeasuresAndPoints) {
-  ShortReads reads(kReplyEndMs);
   Connect(Dialect::disto3d);
   int flag = 0;
   {
@@ -434,7 +426,6 @@ TEST_F(TotalStationOnPty, EachDialectReadsAPointTheAnglesAndTakesTheAngleSetting
 }
 
 TEST_F(TotalStationOnPty, EachDialectFailsOnSilenceRefusalsAndGarbage) {
-  ShortReads reads(50);
   using Action = std::function<int(InstrumentReplyLink&)>;
   struct Case {
     const char* name;

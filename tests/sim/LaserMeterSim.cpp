@@ -278,6 +278,11 @@ bool LaserMeterSim::WaitUntilSent(int timeoutMs) {
   return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_out.empty() || !m_connected; });
 }
 
+bool LaserMeterSim::WaitUntilDisconnected(int timeoutMs) {
+  std::unique_lock lock(m_lock);
+  return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return !m_connected; });
+}
+
 void LaserMeterSim::SetCommandObserver(std::function<void(const std::string&)> observer) {
   std::lock_guard lock(m_lock);
   m_observer = std::move(observer);

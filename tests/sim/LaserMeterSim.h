@@ -108,6 +108,8 @@ class LaserMeterSim {
   bool WaitForCommand(const std::string& command, int timeoutMs, std::size_t count = 1);
   // Waits until everything queued for sending has been written; false after timeoutMs.
   bool WaitUntilSent(int timeoutMs);
+  // Waits until the line is no longer connected (see IsConnected); false after timeoutMs.
+  bool WaitUntilDisconnected(int timeoutMs);
   // Called on the simulator's thread for each command received (not under the lock).
   void SetCommandObserver(std::function<void(const std::string&)> observer);
 

@@ -81,15 +81,6 @@ class Line {
   bool m_ended = false;
 };
 
-bool Eventually(const std::function<bool()>& condition) {
-  const auto deadline = Clock::now() + std::chrono::seconds(5);
-  while (!condition()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
-}
-
 struct Reading {
   double metres;
   std::string label;
@@ -266,7 +257,7 @@ TEST(LaserMeterSim, Faults) {
   meter.DisconnectMidWord(3.0, 9);
   EXPECT_EQ(line.Read(SIZE_MAX), "31..00+00");
   EXPECT_TRUE(line.Ended());
-  EXPECT_TRUE(Eventually([&] { return !meter.IsConnected(); }));
+  EXPECT_TRUE(meter.WaitUntilDisconnected(5000));
   meter.SendKey(1);  // nothing to send it on; no crash, no hang
 }
 
@@ -301,7 +292,7 @@ TEST(LaserMeterSim, SpeaksOverAConnectedStream) {
     EXPECT_EQ(program.Read(18), "5000..+00000012 \r\n");
   }
   // The program side hung up: the meter notices and stops speaking.
-  EXPECT_TRUE(Eventually([&] { return !meter.IsConnected(); }));
+  EXPECT_TRUE(meter.WaitUntilDisconnected(5000));
   ASSERT_TRUE(meter.SendDistance(1.0));  // goes nowhere, without a broken-pipe signal
   EXPECT_TRUE(meter.WaitUntilSent(5000));
 }
