@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include "AppUnderTest.h"
 #include "LaserMeterSim.h"
@@ -12,6 +15,7 @@
 #include "app/InstrumentCommands.h"
 #include "app/RibbonLayout.h"
 #include "app/SplitterFrame.h"
+#include "instruments/MeterReader.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/Settings.h"
 #include "view/KOVView.h"
@@ -126,4 +130,24 @@ TEST_F(InstrumentCommandsTest, EveryMeterWithADownloadHasItOnTheDeviceTab) {
   EXPECT_EQ(app->m_pDisto->m_nDistoType, 5);
   EXPECT_EQ(FirstDistoButton(), "View");
   EXPECT_EQ(frame->Ribbon()->GetElementText(kRibbonDeviceCategory, 1, 1), "Download");
+}
+
+// The download talks to the meter alone: a listening field's worker that read it has let go of it
+// while the download's box is open.
+TEST_F(InstrumentCommandsTest, NoWorkerReadsTheMeterDuringADownload) {
+  Run(ID_CHK_VRTULPORT);
+  ChooseMeter(1);
+  Run(ID_VIEW_DISTOSETUP);
+  IDeviceConnnect* device = app->m_pDisto.get();
+  MeterReader field;  // as a listening field reads the meter
+  ASSERT_TRUE(field.Start(device, 1, nullptr, true));
+  bool inUse = true;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    inUse = MeterReader::IsInUse(device);
+    box->reject();
+  });
+  Run(ID_DOWNLOAD_DISTO);
+  EXPECT_FALSE(inUse);
 }

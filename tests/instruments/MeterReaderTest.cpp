@@ -7,10 +7,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "SetupChoices.h"
 #include "instruments/DeviceConnect.h"
 #include "instruments/MeterReader.h"
 #include "platform/devices/PseudoTerminal.h"
@@ -208,17 +210,72 @@ TEST_F(MeterReaderOnPty, AStopEndsTheWorkerWhileItStillDropsOldInput) {
   line.join();
 }
 
-// After a reply was given up as timed out, a reader that starts drops the late reply instead of
-// taking it as a reading the meter sent by itself.
+// Closing a meter, opening it again or setting it up anew first lets go of every worker that reads
+// it: none may read a port closed under it, or a device that is freed after.
+TEST_F(MeterReaderOnPty, EveryWorkerLetsGoOfAMeterClosedOrSetUpAnew) {
+  ChoicesForTest choices;
+  ScopedSetupService scoped(&choices);
+  choices.distoAnswer = DistoChoice{0, pty.SlavePath(), 1, 1};
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"close", [&] { disto.Close(); }},
+      {"open again", [&] { disto.Open(); }},
+      {"set up anew", [&] { disto.Setup(); }},
+  };
+  for (const auto& [name, letGo] : cases) {
+    if (!disto.IsOpen()) {
+      ASSERT_NE(disto.Open(), 0) << name;
+    }
+    ASSERT_TRUE(reader.Start(&disto, 1, Collect())) << name;
+    ASSERT_TRUE(reader.WaitUntilListening(10000)) << name;
+    letGo();
+    EXPECT_FALSE(MeterReader::IsInUse(&disto)) << name;
+    EXPECT_TRUE(reader.Stop()) << name;
+  }
+}
+
+// A meter that tells when a read found its line silent.
+class SilenceWatchingDisto : public CSerialDisto {
+ public:
+  int ReadChars(std::string& out, int count) override {
+    const int read = CSerialDisto::ReadChars(out, count);
+    if (read <= 0) {
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_silent = true;
+      m_found.notify_all();
+    }
+    return read;
+  }
+  bool WaitForSilence() {
+    std::unique_lock<std::mutex> lock(m_lock);
+    return m_found.wait_for(lock, std::chrono::seconds(10), [this] { return m_silent; });
+  }
+
+ private:
+  std::mutex m_lock;
+  std::condition_variable m_found;
+  bool m_silent = false;
+};
+
+// After a reply was given up as timed out, the meter may still send it once a reader has found
+// the line silent: the reader drops it instead of taking it as a reading the meter sent by itself.
 TEST_F(MeterReaderOnPty, AStartingReaderDropsALateReply) {
-  disto.m_nLateReplyWindowMs = 400;
-  disto.NoteReplyTimedOut();
-  ASSERT_TRUE(reader.Start(&disto, 1, Collect()));
+  disto.Close();
+  SilenceWatchingDisto late;
+  late.m_strPortPath = pty.SlavePath();
+  late.m_nDistoType = 1;
+  late.m_bAssumeCarrier = 1;
+  ASSERT_NE(late.Open(), 0);
+  late.m_nLateReplyWindowMs = 10000;  // ends once the late reply has come
+  late.NoteReplyTimedOut();
+  MeterReader lateReader;  // ends before the device it reads
+  ASSERT_TRUE(lateReader.Start(&late, 1, Collect()));
+  ASSERT_TRUE(late.WaitForSilence());
   pty.Write("31..00+00009999 \r\n");
-  ASSERT_TRUE(reader.WaitUntilListening(10000));
+  ASSERT_TRUE(lateReader.WaitUntilListening(10000));
   pty.Write("31..00+00001000 \r\n");
   ASSERT_TRUE(WaitForWords(1));
-  EXPECT_TRUE(reader.Stop());
+  EXPECT_TRUE(lateReader.Stop());
+  std::lock_guard<std::mutex> lock(mutex);
   EXPECT_EQ(words, (std::vector<std::string>{"31..00+00001000 \r\n"}));
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "MeterLine.h"
@@ -356,7 +358,7 @@ TEST_F(SerialDevices, ConnectedWithoutCarrierDetectDoesNotLookAtTheLine) {
 // next request, which gets its own.
 TEST_F(SerialDevices, ALateReplyNeverAnswersALaterRequest) {
   ScriptedPrompts prompts;
-  int asked = 0;
+  std::atomic<int> asked{0};  // counted on the meter's thread
   MeterLine meter(pty.MasterFd(), [&asked](const std::string& line) -> std::string {
     if (line != "g") return "";
     if (++asked == 1) {
@@ -375,8 +377,12 @@ TEST_F(SerialDevices, ALateReplyNeverAnswersALaterRequest) {
 
 TEST_F(SerialDevices, AReplyThatIsNotAWholeDistanceWordIsAnError) {
   ScriptedPrompts prompts;
+  std::mutex lock;  // the answer is read on the meter's thread
   std::string answer;
-  MeterLine meter(pty.MasterFd(), [&answer](const std::string& line) { return line == "g" ? answer : ""; });
+  MeterLine meter(pty.MasterFd(), [&](const std::string& line) {
+    std::lock_guard<std::mutex> guard(lock);
+    return line == "g" ? answer : std::string();
+  });
   const std::pair<std::string, double> cases[] = {
       {"31..00+00001500 \r\n", 1.5},
       {"31..00+00001500 51....+0000+000 \r\n", 1.5},
@@ -386,7 +392,10 @@ TEST_F(SerialDevices, AReplyThatIsNotAWholeDistanceWordIsAnError) {
       {"5000..+00000003 \r\n", 0.0},
   };
   for (const auto& [reply, metres] : cases) {
-    answer = reply;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      answer = reply;
+    }
     if (metres == 0.0) prompts.Expect("Disto error: " + reply);
     EXPECT_DOUBLE_EQ(MeasureWithCommand(disto, "g\r\n", 3000), metres) << reply;
   }

@@ -5,12 +5,14 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "MeterLine.h"
 #include "ScriptedPrompts.h"
 #include "SetupChoices.h"
 #include "instruments/DeviceConnect.h"
+#include "instruments/MeterReader.h"
 
 namespace {
 
@@ -165,4 +167,22 @@ TEST_F(SocketDevices, ALateReplyNeverAnswersALaterRequest) {
   EXPECT_EQ(disto.DistoCommand("g\r\n", 1, 3000), "");
   EXPECT_EQ(disto.DistoCommand("g\r\n", 1, 3000), "31..00+00002222 \r\n");
   EXPECT_EQ(asked, 2);
+}
+
+// Disconnecting the Bluetooth meter, or choosing another device for it, first lets go of every
+// worker that reads it.
+TEST_F(SocketDevices, EveryWorkerLetsGoOfAMeterDisconnectedOrSetUpAnew) {
+  ChoicesForTest choices;
+  choices.bluetoothAnswer = "00:11:22:33:44:66";
+  ScopedSetupService scoped(&choices);
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"disconnect", [&] { disto.Close(); }},
+      {"another device", [&] { disto.Setup(); }},
+  };
+  for (const auto& [name, letGo] : cases) {
+    MeterReader reader;
+    ASSERT_TRUE(reader.Start(&disto, 1, nullptr)) << name;
+    letGo();
+    EXPECT_FALSE(MeterReader::IsInUse(&disto)) << name;
+  }
 }

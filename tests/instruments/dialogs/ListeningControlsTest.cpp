@@ -53,6 +53,16 @@ IDeviceConnnect* CurrentMeter() {
   return g_meter;
 }
 
+// Waits for a condition, handling events, and fails the test when it does not come. (QtTest's
+// QTRY_ macros report to QtTest's own log, which a GoogleTest program never reads: their
+// failures would pass unseen.)
+#define WAIT_FOR(condition) ASSERT_TRUE(QTest::qWaitFor([&] { return (condition); }, 10000)) << #condition
+#define WAIT_FOR_EQ(actual, expected)                                     \
+  do {                                                                    \
+    (void)QTest::qWaitFor([&] { return (actual) == (expected); }, 10000); \
+    ASSERT_EQ(actual, expected);                                          \
+  } while (false)
+
 // A reader drops what is on the line when it starts; words sent before that are not its own.
 // True once the worker of the control with the focus listens.
 bool Listening() {
@@ -120,8 +130,8 @@ TEST_F(ListeningControls, DistanceAtTheMeterFillsTheFieldAndMovesOn) {
   ASSERT_TRUE(Listening());
 
   meter->SendDistance(2.5);
-  QTRY_COMPARE(length->text(), QString("2.500"));
-  QTRY_VERIFY(width->hasFocus());
+  WAIT_FOR_EQ(length->text().toStdString(), "2.500");
+  WAIT_FOR(width->hasFocus());
   EXPECT_FALSE(length->IsReading());
   EXPECT_EQ(length->CurrentShade(), Shade::idle);
   EXPECT_TRUE(width->IsReading());
@@ -129,10 +139,10 @@ TEST_F(ListeningControls, DistanceAtTheMeterFillsTheFieldAndMovesOn) {
   // The meter's keys: back to the previous field, and a clear of its text.
   ASSERT_TRUE(Listening());
   meter->SendKey(CFocusEditCtrl::kKeyPrevious);
-  QTRY_VERIFY(length->hasFocus());
+  WAIT_FOR(length->hasFocus());
   ASSERT_TRUE(Listening());
   meter->SendKey(CFocusEditCtrl::kKeyClear);
-  QTRY_VERIFY(length->text().isEmpty());
+  WAIT_FOR(length->text().isEmpty());
   EXPECT_TRUE(length->hasFocus());
 }
 
@@ -148,9 +158,9 @@ TEST_F(ListeningControls, AppendedReadingsStayInTheField) {
   ASSERT_TRUE(Listening());
 
   meter->SendDistance(1.0);
-  QTRY_COMPARE(field->text(), QString("+1.000"));
+  WAIT_FOR_EQ(field->text().toStdString(), "+1.000");
   meter->SendDistance(0.25);
-  QTRY_COMPARE(field->text(), QString("+1.0000.250"));
+  WAIT_FOR_EQ(field->text().toStdString(), "+1.0000.250");
   QTest::qWait(250);
   EXPECT_TRUE(field->hasFocus());
   EXPECT_FALSE(next->hasFocus());
@@ -182,7 +192,7 @@ TEST_F(ListeningControls, MissingOrLostMeterTurnsTheFieldRed) {
   field->setFocus();
   ASSERT_TRUE(field->IsReading());
   disto.m_bAssumeCarrier = 0;  // a pseudo-terminal has no carrier line: the meter counts as gone
-  QTRY_COMPARE(field->CurrentShade(), Shade::notConnected);
+  WAIT_FOR_EQ(field->CurrentShade(), Shade::notConnected);
   EXPECT_FALSE(field->IsReading());
 }
 
@@ -233,7 +243,7 @@ TEST_F(ListeningControls, TwoShotDifferenceDropsAPairWithAFailedReading) {
   // First reading taken, the laser is switched on again; the second fails at the meter.
   ASSERT_TRUE(meter->QueueDistance(3.2));
   meter->SendKey(CFocusEditCtrl::kKeyDifference);
-  QTRY_COMPARE(field->m_dPendingFirst, 3.2);
+  WAIT_FOR_EQ(field->m_dPendingFirst, 3.2);
   const auto commands = meter->Commands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "o"), commands.end());
   {
@@ -241,10 +251,10 @@ TEST_F(ListeningControls, TwoShotDifferenceDropsAPairWithAFailedReading) {
     prompts.ExpectAny();
     ASSERT_TRUE(Listening());
     meter->SendKey(CFocusEditCtrl::kKeyDifference);
-    QTRY_COMPARE(prompts.shown.size(), std::size_t{1});
+    WAIT_FOR_EQ(prompts.shown.size(), std::size_t{1});
     EXPECT_EQ(prompts.shown[0].rfind("Disto error: ?", 0), 0u) << prompts.shown[0];
   }
-  QTRY_VERIFY(field->IsReading());
+  WAIT_FOR(field->IsReading());
   EXPECT_TRUE(field->text().isEmpty());
   EXPECT_EQ(field->m_dPendingFirst, 0.0);
 
@@ -252,12 +262,12 @@ TEST_F(ListeningControls, TwoShotDifferenceDropsAPairWithAFailedReading) {
   ASSERT_TRUE(Listening());
   ASSERT_TRUE(meter->QueueDistance(3.2));
   meter->SendKey(CFocusEditCtrl::kKeyDifference);
-  QTRY_COMPARE(field->m_dPendingFirst, 3.2);
-  QTRY_VERIFY(field->IsReading());
+  WAIT_FOR_EQ(field->m_dPendingFirst, 3.2);
+  WAIT_FOR(field->IsReading());
   ASSERT_TRUE(Listening());
   ASSERT_TRUE(meter->QueueDistance(1.15));
   meter->SendKey(CFocusEditCtrl::kKeyDifference);
-  QTRY_COMPARE(field->text(), QString("2.050"));
+  WAIT_FOR_EQ(field->text().toStdString(), "2.050");
   EXPECT_EQ(field->selectedText(), QString("2.050"));
   EXPECT_EQ(field->m_dPendingFirst, 0.0);
 }
@@ -324,7 +334,7 @@ TEST_F(ListeningControls, ButtonIsPressedByADistanceAndPassesTheFocusBack) {
     meter->SendKey(CFocusEditCtrl::kKeyClear);
     meter->SendKey(CFocusEditCtrl::kKeyDifference);
     meter->SendTruncated(1.0);
-    QTRY_COMPARE(prompts.shown.size(), std::size_t{1});
+    WAIT_FOR_EQ(prompts.shown.size(), std::size_t{1});
     EXPECT_NE(prompts.shown[0].find("\"31..00+000\""), std::string::npos) << prompts.shown[0];
   }
   EXPECT_EQ(clicked.count(), 0);
@@ -332,11 +342,11 @@ TEST_F(ListeningControls, ButtonIsPressedByADistanceAndPassesTheFocusBack) {
   ASSERT_TRUE(Listening());
 
   meter->SendDistance(1.75);
-  QTRY_COMPARE(clicked.count(), 1);
+  WAIT_FOR_EQ(clicked.count(), 1);
   EXPECT_TRUE(field->text().isEmpty());
 
   meter->SendKey(CBlueButton::kKeyPrevious);
-  QTRY_VERIFY(field->hasFocus());
+  WAIT_FOR(field->hasFocus());
   EXPECT_TRUE(field->IsReading());
   EXPECT_FALSE(button->IsReading());
   EXPECT_EQ(button->CurrentShade(), Shade::idle);
@@ -363,7 +373,7 @@ TEST(FocusAndTriggerMeasure, FocusesTheFieldAndTypesTheMeasureKey) {
   FocusAndTriggerMeasure(&pane.dialog, 1120);
   EXPECT_TRUE(length->hasFocus());
   EXPECT_TRUE(log.keys.empty());  // queued: the caller's handler returns first
-  QTRY_COMPARE(length->text(), QString("d"));
+  WAIT_FOR_EQ(length->text().toStdString(), "d");
   ASSERT_EQ(log.keys.size(), 1u);
   EXPECT_EQ(log.keys[0].first, QEvent::KeyPress);
 
@@ -388,7 +398,7 @@ TEST_F(ListeningControls, AWordCutShortAndRunIntoTheNextIsReportedNotTyped) {
     prompts.ExpectAny();
     meter->SendRaw("31..00+0000123");
     meter->SendRaw("31..00+00004583 \r\n");
-    QTRY_COMPARE(prompts.shown.size(), std::size_t{1});
+    WAIT_FOR_EQ(prompts.shown.size(), std::size_t{1});
   }
   EXPECT_TRUE(field->text().isEmpty());
   EXPECT_TRUE(field->hasFocus());
@@ -406,10 +416,11 @@ TEST_F(ListeningControls, TwoShotDifferenceRoundsToTheMillimetre) {
   ASSERT_TRUE(Listening());
   ASSERT_TRUE(meter->QueueDistance(2.3));
   meter->SendKey(CFocusEditCtrl::kKeyDifference);
-  QTRY_COMPARE(field->m_dPendingFirst, 2.3);
-  QTRY_VERIFY(field->IsReading());
+  WAIT_FOR_EQ(field->m_dPendingFirst, 2.3);
+  WAIT_FOR(field->IsReading());
   ASSERT_TRUE(Listening());
   ASSERT_TRUE(meter->QueueDistance(1.1));
   meter->SendKey(CFocusEditCtrl::kKeyDifference);
-  QTRY_COMPARE(field->text(), QString("1.200"));
+  WAIT_FOR(!field->text().isEmpty());
+  EXPECT_EQ(field->text().toStdString(), "1.200");
 }
