@@ -83,6 +83,8 @@ bool CSplitterFrame::OnCreateClient() {
   SetHelpView(m_pHelpView);
   SetViewHost(m_pView);
   m_pView->DefineCommands(m_commands);
+  // Every key recipe starts on the plan: after each command it has the keyboard again.
+  m_commands.SetKeyboardHome(m_pView);
   m_pView->setFocus();
 
   for (int i = 0; i < 9; ++i) ShowDialogPane(m_panes[i], nullptr, 0, kFirstDialogPaneId + i);

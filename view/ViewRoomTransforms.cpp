@@ -1041,10 +1041,6 @@ void CKOVView::OnMoveByArbitraryAmount() {
   }
   InvalidateAll();
   SetPrompt(kStepTransformMenu);
-  // The command came from the ribbon or a menu, and the box had the keyboard: it comes back to
-  // the drawing, where Esc ends the transformation.
-  window()->activateWindow();
-  setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

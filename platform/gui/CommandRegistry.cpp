@@ -1,6 +1,6 @@
 #include "CommandRegistry.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMouseEvent>
 
 namespace {
@@ -96,7 +96,30 @@ bool CommandRegistry::Execute(int id) {
   it->second.run();
   emit executed(id);
   Refresh();
+  ReturnKeyboardHome();
   return true;
+}
+
+bool CommandRegistry::InCommandBar(const QWidget* widget) const {
+  // A drop-down is a window of its own whose parent is the bar's button.
+  for (; widget != nullptr; widget = widget->parentWidget())
+    for (const QPointer<QWidget>& bar : m_commandBars)
+      if (bar == widget) return true;
+  return false;
+}
+
+void CommandRegistry::ReturnKeyboardHome() {
+  QWidget* home = m_keyboardHome;
+  if (home == nullptr || !home->isVisible() || !home->isEnabled()) return;
+  // A box or a drop-down still open keeps the keyboard until it closes.
+  if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) return;
+  // The keyboard stays in a pane or a box the command gave it to; it leaves the button clicked,
+  // and it comes back from a box that has closed (the window system may not have handed the
+  // window back yet).
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus != nullptr && focus != home && !InCommandBar(focus)) return;
+  if (QApplication::activeWindow() == nullptr) home->window()->activateWindow();
+  home->setFocus(Qt::OtherFocusReason);
 }
 
 CommandState CommandRegistry::StateOf(int id) {

@@ -8,11 +8,14 @@
 #include <QAction>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 // What a command's rule decides.
 struct CommandState {
@@ -37,11 +40,19 @@ class CommandRegistry : public QObject {
   // The action of a command, made with the id as text when the command is not defined yet.
   QAction* ActionFor(int id);
   bool IsDefined(int id) const { return m_commands.count(id) != 0; }
-  // Runs the command when it is defined and enabled; true when it ran.
+  // Runs the command when it is defined and enabled; true when it ran. Afterwards the keyboard is
+  // back at its home, unless the command left it in a box or a pane of its own.
   bool Execute(int id);
   // Asks every rule again.
   void Refresh();
   CommandState StateOf(int id);
+
+  // The widget that has the keyboard between commands (the drawing). The keys a user types after a
+  // command from a button or a menu go there, not to the button clicked.
+  void SetKeyboardHome(QWidget* home) { m_keyboardHome = home; }
+  // A bar of commands (the ribbon): the keyboard never stays in it, nor in its drop-downs, once a
+  // command has run.
+  void AddCommandBar(QWidget* bar) { m_commandBars.emplace_back(bar); }
 
   // Refreshes after the events the application dispatches: one refresh per burst, asked for by
   // any event that can change the program's state, and by none that the refresh itself causes.
@@ -61,7 +72,13 @@ class CommandRegistry : public QObject {
     Action run;
     Rule rule;
   };
+  // Gives the keyboard back to its home when nothing else took it.
+  void ReturnKeyboardHome();
+  bool InCommandBar(const QWidget* widget) const;
+
   std::map<int, Entry> m_commands;
+  QPointer<QWidget> m_keyboardHome;
+  std::vector<QPointer<QWidget>> m_commandBars;
   // Delivers the refresh asked for once the events already queued are through.
   QTimer m_refreshTimer;
   bool m_refreshing = false;

@@ -373,6 +373,12 @@ CRibbonManager::CRibbonManager(CommandRegistry* commands, QWidget* parent) : QWi
     if (tab >= 0) SetActiveCategory(m_pTabBar->tabData(tab).toInt());
   });
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // The keyboard stays with the drawing: a click on the ribbon does not take it (as a tool bar's
+  // buttons do not), and it does not stay here after a command.
+  for (QWidget* widget : {static_cast<QWidget*>(m_pApplicationButton), static_cast<QWidget*>(m_pTabBar),
+                          static_cast<QWidget*>(m_pScroll)})
+    widget->setFocusPolicy(Qt::NoFocus);
+  if (m_pCommands != nullptr) m_pCommands->AddCommandBar(this);
 }
 
 CRibbonManager::~CRibbonManager() = default;
@@ -579,6 +585,13 @@ QMenu* CRibbonManager::MakeMenu(QWidget* parent, const std::vector<RibbonMenuIte
 }
 
 QWidget* CRibbonManager::MakeElementWidget(QWidget* parent, CRibbonBaseElement& element) {
+  QWidget* widget = MakeElementWidgetItself(parent, element);
+  widget->setFocusPolicy(Qt::NoFocus);
+  for (QWidget* child : widget->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+  return widget;
+}
+
+QWidget* CRibbonManager::MakeElementWidgetItself(QWidget* parent, CRibbonBaseElement& element) {
   switch (element.Kind()) {
     case RibbonElementKind::gallery:
       return new GalleryRow(this, static_cast<CRibbonGalleryBtn*>(&element), parent);

@@ -246,7 +246,9 @@ class CRibbonManager : public QWidget {
  private:
   QAction* MakeProxyAction(QObject* parent, const QString& text, int commandId);
   QMenu* MakeMenu(QWidget* parent, const std::vector<RibbonMenuItem>& items);
+  // The widget of an element, which never takes the keyboard.
   QWidget* MakeElementWidget(QWidget* parent, CRibbonBaseElement& element);
+  QWidget* MakeElementWidgetItself(QWidget* parent, CRibbonBaseElement& element);
   QWidget* MakePage();
   void RebuildTabs();
   void RebuildTopRow();
