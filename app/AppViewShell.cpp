@@ -7,6 +7,7 @@
 #include "app/KOVApp.h"
 #include "app/SplitterFrame.h"
 #include "platform/gui/ProgramText.h"
+#include "ui/BaseDialog.h"
 #include "view/CaptureDialogs.h"
 #include "view/KOVView.h"
 #include "view/MisclosureBox.h"
@@ -102,9 +103,8 @@ bool AppModalDialogs::EnterBearing(std::string& bearingText, const std::function
   };
   CSetBearingDlg box(live, lastWalls, &m_frame);
   box.m_strBearing = bearingText;
-  CHelpView* left = m_frame.HelpView();
-  const QPoint at =
-      (left != nullptr ? left->mapToGlobal(QPoint(0, 0)) : m_frame.mapToGlobal(QPoint(0, 0))) + QPoint(2, 2);
+  // Beside the room being drawn: the surveyor watches the last wall turn as the bearing is typed.
+  const QPoint at = BesideCurrentRoom().Place(FramedSize(box));
   if (!box.DoModal(at)) return false;
   bearingText = box.m_strBearing;
   return true;
@@ -126,7 +126,32 @@ void AppModalDialogs::ShowCalculator() {
 }
 
 int AppModalDialogs::ShowRoomError(RoomErrorEntry& entry) {
-  return RunRoomErrorBox(entry, &m_frame);
+  // The surveyor judges the misclosure on the room itself: the box opens beside it.
+  return RunRoomErrorBox(entry, &m_frame, BesideCurrentRoom());
+}
+
+BoxPlacement AppModalDialogs::BesideCurrentRoom() const {
+  BoxPlacement placement;
+  CKOVView* view = GetMainView();
+  // The main window right of the left pane: the drawing, and the ribbon above it (of no use
+  // while a box waits for its answer) when the room fills the drawing.
+  placement.area = QRect(m_frame.mapToGlobal(QPoint(0, 0)), m_frame.size());
+  if (view != nullptr) placement.area.setLeft(view->mapToGlobal(QPoint(0, 0)).x());
+  if (CHelpView* left = m_frame.HelpView())
+    for (const char* id : {"1028", "1027"})  // the mode and the prompt
+      if (auto* field = left->findChild<QWidget*>(id))
+        placement.keepClear.emplace_back(field->mapToGlobal(QPoint(0, 0)), field->size());
+  if (const CRegion* region = view != nullptr ? view->GetCurrentRegion() : nullptr) {
+    QRect outline;
+    for (const CPrecisionPoint* vertex : region->m_vertices) {
+      ScreenPoint at;
+      view->WorldToScreen(*vertex, at);
+      outline |= QRect(view->mapToGlobal(QPoint(at.x, at.y)), QSize(1, 1));
+    }
+    // Only the part of the room in sight matters; a room off the window leaves the box free.
+    placement.subject = outline & placement.area;
+  }
+  return placement;
 }
 
 // --- The shell ------------------------------------------------------------------------------------
@@ -193,6 +218,27 @@ void AppViewShell::HideDialogPane(int paneId, bool forgetDialog) {
   if (pane == nullptr) return;
   if (forgetDialog) pane->DetachDialog();
   pane->hide();
+}
+
+bool AppViewShell::DockToolWindow(QWidget* window) {
+  if (window == nullptr) return false;
+  CDialogPane* dock = nullptr;
+  std::erase_if(m_toolDocks, [](const QPointer<CDialogPane>& pane) { return pane.isNull(); });
+  for (const QPointer<CDialogPane>& pane : m_toolDocks)
+    if (pane->Dialog() == window) dock = pane.data();
+  for (const QPointer<CDialogPane>& pane : m_toolDocks)
+    if (dock == nullptr && pane->Dialog() == nullptr) dock = pane.data();
+  if (dock == nullptr) {
+    dock = new CDialogPane(0, window->windowTitle(), &m_frame);
+    dock->setObjectName(QString("ToolPane-%1").arg(m_toolDocks.size() + 1));
+    m_frame.addDockWidget(Qt::RightDockWidgetArea, dock);
+    m_toolDocks.emplace_back(dock);
+  }
+  dock->AttachDialog(window, 0);
+  dock->setWindowTitle(window->windowTitle().isEmpty() ? QString("Pane") : window->windowTitle());
+  dock->show();
+  dock->raise();
+  return true;
 }
 
 bool AppViewShell::IsDialogPaneVisible(int paneId) {

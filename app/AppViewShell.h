@@ -3,14 +3,18 @@
 // application object behind the view's narrow interface, with the laser meter's reader seam and
 // the modal boxes of capture.
 
+#include <QPointer>
 #include <functional>
+#include <vector>
 
 #include "view/LaserMeterLink.h"
 #include "view/ModalDialogs.h"
 #include "view/ViewShell.h"
 
+class CDialogPane;
 class CKOVApp;
 class CSplitterFrame;
+struct BoxPlacement;
 
 // The laser meter of the application: its device object and the reader state the reader thread
 // and the view share under the application's lock.
@@ -45,6 +49,10 @@ class AppModalDialogs : public ModalDialogs {
   int ShowRoomError(RoomErrorEntry& entry) override;
 
  private:
+  // Where a box of capture opens: over the drawing, beside the current room, clear of the left
+  // pane's mode and prompt.
+  BoxPlacement BesideCurrentRoom() const;
+
   CSplitterFrame& m_frame;
 };
 
@@ -65,6 +73,7 @@ class AppViewShell : public ViewShell {
   void SetRibbonContext(int context) override;
   bool ShowDialogPane(int paneId, QWidget* dialog, int resourceId) override;
   void HideDialogPane(int paneId, bool forgetDialog) override;
+  bool DockToolWindow(QWidget* window) override;
   bool IsDialogPaneVisible(int paneId) override;
   void UpdateSymbolGallery() override;
   void UpdateLayerGallery(int category, int panel, const std::string& wallLayer) override;
@@ -82,4 +91,7 @@ class AppViewShell : public ViewShell {
   CSplitterFrame& m_frame;
   AppLaserMeter m_meter;
   AppModalDialogs m_dialogs;
+  // The docking panes of the tool panes that have none of their own, made as needed and used
+  // again once their window has gone.
+  std::vector<QPointer<CDialogPane>> m_toolDocks;
 };

@@ -56,8 +56,15 @@ QString ToCss(const Color& c) {
   return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
 }
 
-// A status field: framed like an edit, but as tall as its text, wrapped to the pane's width.
-QLabel* MakeStatusField(QWidget* parent, const char* id) {
+// The lines the mode and the prompt fields hold: the longest prompts wrap to ten in the
+// narrow pane. The fields keep that height whatever they show, so that the keypad below never
+// moves under a pen or finger as the prompt changes.
+constexpr int kModeLines = 2;
+constexpr int kPromptLines = 10;
+
+// A status field: framed like an edit, a fixed number of lines tall, its text wrapped to the
+// pane's width.
+QLabel* MakeStatusField(QWidget* parent, const char* id, int lines) {
   auto* field = new QLabel(parent);
   field->setObjectName(id);
   field->setTextFormat(Qt::PlainText);
@@ -67,7 +74,9 @@ QLabel* MakeStatusField(QWidget* parent, const char* id) {
   field->setFrameShadow(QFrame::Sunken);
   field->setMargin(2);
   field->setAutoFillBackground(true);
-  field->setMinimumHeight(field->fontMetrics().lineSpacing() + 8);
+  const int frame = 2 * (field->frameWidth() + field->margin());
+  field->setFixedHeight(lines * field->fontMetrics().lineSpacing() + frame + 2);
+  field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   return field;
 }
 
@@ -100,8 +109,8 @@ void ActivateMainView() {
 CHelpView::CHelpView(CSplitterFrame* frame, QWidget* parent) : QWidget(parent), m_pFrame(frame) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
-  m_pMode = MakeStatusField(this, "1028");
-  m_pPrompt = MakeStatusField(this, "1027");
+  m_pMode = MakeStatusField(this, "1028", kModeLines);
+  m_pPrompt = MakeStatusField(this, "1027", kPromptLines);
   m_pCoordinates = new QLineEdit(this);
   m_pCoordinates->setObjectName("1029");
   m_pCoordinates->setReadOnly(true);

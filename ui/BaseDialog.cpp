@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
@@ -57,6 +59,59 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return buttons;
+}
+
+QPoint BoxPlacement::Place(const QSize& box) const {
+  // A candidate slid along its side so that it stays inside the area where it can.
+  auto clampInto = [this, &box](QPoint at) {
+    if (area.isEmpty()) return at;
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - box.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - box.height())));
+    return at;
+  };
+  std::vector<QPoint> candidates;
+  if (!subject.isEmpty()) {
+    candidates.push_back(clampInto(QPoint(subject.right() + 1 + kGap, subject.top())));
+    candidates.push_back(clampInto(QPoint(subject.left() - kGap - box.width(), subject.top())));
+    candidates.push_back(clampInto(QPoint(subject.left(), subject.bottom() + 1 + kGap)));
+    candidates.push_back(clampInto(QPoint(subject.left(), subject.top() - kGap - box.height())));
+  }
+  if (!area.isEmpty()) {
+    const int right = area.right() + 1 - kGap - box.width();
+    const int bottom = area.bottom() + 1 - kGap - box.height();
+    const int left = area.left() + kGap;
+    const int top = area.top() + kGap;
+    for (const QPoint corner : {QPoint(right, top), QPoint(left, top), QPoint(right, bottom), QPoint(left, bottom)})
+      candidates.push_back(clampInto(corner));
+  }
+  if (candidates.empty()) return area.topLeft();
+
+  auto covered = [this, &box](const QPoint& at) {
+    const QRect rect(at, box);
+    long long overlap = 0;
+    auto add = [&](const QRect& other) {
+      const QRect common = rect & other;
+      if (!common.isEmpty()) overlap += static_cast<long long>(common.width()) * common.height();
+    };
+    if (!subject.isEmpty()) add(subject);
+    for (const QRect& clear : keepClear) add(clear);
+    // Whatever sticks out of the area counts as covered too.
+    if (!area.isEmpty())
+      overlap += static_cast<long long>(box.width()) * box.height() -
+                 static_cast<long long>((rect & area).width()) * (rect & area).height();
+    return overlap;
+  };
+  QPoint best = candidates.front();
+  long long least = std::numeric_limits<long long>::max();
+  for (const QPoint& at : candidates) {
+    const long long overlap = covered(at);
+    if (overlap == 0) return at;
+    if (overlap < least) {
+      least = overlap;
+      best = at;
+    }
+  }
+  return best;
 }
 
 void SetControlId(QWidget* control, int id) {

@@ -9,8 +9,10 @@
 // (SetControlId), and FindControl looks it up among a widget's descendants.
 
 #include <QDialog>
+#include <QRect>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/gui/Messages.h"
 
@@ -36,6 +38,21 @@ bool ReadNumberField(QLineEdit* edit, double& value, double limit);
 void FocusWithTextSelected(QLineEdit* edit);
 // OK (id 1) and Cancel (id 2), wired to the dialog's accept and reject.
 QDialogButtonBox* OkCancelButtons(QDialog* dialog);
+
+// Where a box opens on the screen: beside what it asks about, never over it nor over what the
+// user must keep seeing (the left pane's mode and prompt), inside the area it belongs to.
+struct BoxPlacement {
+  QRect subject;                 // what the box asks about (a room); empty when nothing
+  std::vector<QRect> keepClear;  // what else stays visible
+  QRect area;                    // where the box may go (the drawing, the main window)
+  static constexpr int kGap = 8;
+
+  // The top-left corner for a box of the size (its frame included): at the right of the
+  // subject, else at its left, below or above it, else in a corner of the area, the first place
+  // that lies inside the area and covers nothing to keep clear; when none does, the one of them
+  // that covers the least.
+  QPoint Place(const QSize& box) const;
+};
 
 // The modeless dialog that activated itself last (the drawing view's active dialog): keypad and
 // pane keys go to it. Null when none is active, or once any dialog of this base is destroyed.

@@ -828,6 +828,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void ShowMisclosureReport();
   // Shows a tool pane in its docking pane (its window made when missing).
   void ShowToolPane(ToolPane& pane);
+  // Docks a pane's window at the right of the drawing (the panes without a docking pane of their
+  // own); without a frame the window floats at the drawing's top-right corner.
+  void DockPaneWindow(QWidget* window);
   // The panes drop what they hold of the regions that go (every region when `goes` is null):
   // regions, items, texts, braces and rooms.
   void ForgetPaneReferences(const std::function<bool(const CRegion*)>& goes);

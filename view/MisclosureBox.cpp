@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "platform/gui/ProgramText.h"
@@ -38,7 +39,10 @@ void CCustomMessageBox::DoDataExchange(bool toWindow) {
 
 void CCustomMessageBox::OnInitDialog() {
   DoDataExchange(true);
-  move(m_origin + QPoint(1, 1));
+  if (!m_placement.subject.isEmpty() || !m_placement.area.isEmpty())
+    move(m_placement.Place(FramedSize(*this)));
+  else
+    move(m_origin + QPoint(1, 1));
   m_nContinueResult = 0;
   m_pContinue->setEnabled(m_nContinueDisabled != 1);
 }
@@ -59,8 +63,20 @@ int ModalDialogs::ShowRoomError(RoomErrorEntry& entry) {
   return RunRoomErrorBox(entry, nullptr);
 }
 
-int RunRoomErrorBox(RoomErrorEntry& entry, QWidget* parent) {
+QSize FramedSize(QDialog& box) {
+  box.ensurePolished();
+  box.adjustSize();
+  // Before it shows, a window knows nothing of its frame: allow for a title bar and borders.
+  const int border = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &box);
+  const int title = box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+  const QSize frame = box.frameGeometry().size() - box.geometry().size();
+  const QSize allowance = frame.isEmpty() ? QSize(2 * border, title + 2 * border) : frame;
+  return box.size() + allowance;
+}
+
+int RunRoomErrorBox(RoomErrorEntry& entry, QWidget* parent, const BoxPlacement& placement) {
   CCustomMessageBox box(parent);
+  box.m_placement = placement;
   box.m_strMessage = entry.message;
   box.m_nContinueDisabled = entry.continueDisabled;
   box.m_origin = QPoint(entry.originX, entry.originY);

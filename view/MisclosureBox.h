@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <string>
 
+#include "ui/BaseDialog.h"
 #include "view/ModalDialogs.h"
 
 class QLabel;
@@ -28,8 +29,9 @@ class CCustomMessageBox : public QDialog {
   int DoModal();
   // The message text into the box (toWindow) or back from it.
   void DoDataExchange(bool toWindow);
-  // Places the box one unit right of and below the origin, clears the continue result and
-  // enables "Continue As Displayed" unless the caller disabled it.
+  // Places the box (beside the room as the placement says, else one unit right of and below the
+  // origin), clears the continue result and enables "Continue As Displayed" unless the caller
+  // disabled it.
   void OnInitDialog();
   void OnContinueAsDisplayed();
 
@@ -38,6 +40,9 @@ class CCustomMessageBox : public QDialog {
   int m_nContinueDisabled = 0;
   // The top-left corner of the left pane in screen coordinates.
   QPoint m_origin;
+  // Where the box opens in the program: beside the room, clear of the left pane's mode and
+  // prompt. Without a subject or an area the origin places it.
+  BoxPlacement m_placement;
 
   QPushButton* YesButton() const { return m_pYes; }
   QPushButton* NoButton() const { return m_pNo; }
@@ -52,5 +57,9 @@ class CCustomMessageBox : public QDialog {
 };
 
 // Runs the box for the entry (its text, the continue button's state and where it opens) and
-// writes the continue result back; returns the button that ended it.
-int RunRoomErrorBox(RoomErrorEntry& entry, QWidget* parent);
+// writes the continue result back; returns the button that ended it. The placement, when it
+// names a subject or an area, decides where the box opens.
+int RunRoomErrorBox(RoomErrorEntry& entry, QWidget* parent, const BoxPlacement& placement = {});
+
+// The size a box takes on the screen with its window frame, for placing it before it shows.
+QSize FramedSize(QDialog& box);

@@ -99,8 +99,8 @@ void CQueryDlg::Create() {
 }
 
 void CQueryDlg::OnInitDialog() {
-  // Over the left pane, keeping the pane's own size.
-  if (m_pView != nullptr) move(m_pView->Shell().LeftPaneOrigin());
+  // Docked beside the drawing, clear of the left pane's mode and prompt.
+  if (m_pView != nullptr) m_pView->DockPaneWindow(this);
   m_nSnapChoice = Settings::Instance().GetInt(kOperational, kDefaultSnap, kSnapPerpendicular);
   // A stored value that names no choice counts as absent.
   if (m_nSnapChoice < kSnapVertex || m_nSnapChoice > kSnapSymbol) m_nSnapChoice = kSnapPerpendicular;

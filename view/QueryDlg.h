@@ -1,5 +1,5 @@
 #pragma once
-// The query pane: a small modeless window over the left pane while the user measures distances
+// The query pane: a small modeless window docked beside the drawing while the user measures distances
 // between plan points. It lists one line per measurement and chooses what a measuring click
 // snaps to (a vertex, the perpendicular foot on a wall, a symbol's grip, or nothing); the choice
 // is kept in the settings from one run to the next. Closing it tells the view, which then
@@ -30,7 +30,7 @@ class CQueryDlg : public QDialog {
 
   explicit CQueryDlg(CKOVView* view);
 
-  // Starts the pane's window: placed over the left pane, the stored snap choice taken, shown.
+  // Starts the pane's window: docked beside the drawing, the stored snap choice taken, shown.
   void Create();
   // false: the snap choice into the radios; true: the radios into the snap choice.
   void UpdateData(bool saveAndValidate);

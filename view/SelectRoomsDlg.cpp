@@ -89,8 +89,8 @@ void CSelectRoomsDlg::OnInitDialog() {
   m_rooms.RemoveAll();
   m_nSelectionKind = kIndividual;
   m_nKindChoice = 0;
-  // Over the left pane, keeping the pane's own size.
-  if (m_pView != nullptr) move(m_pView->Shell().LeftPaneOrigin());
+  // Docked beside the drawing, clear of the left pane's mode and prompt.
+  if (m_pView != nullptr) m_pView->DockPaneWindow(this);
   UpdateData(false);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The select-rooms pane: a modeless window over the left pane with which the user chooses the
+// The select-rooms pane: a modeless window docked beside the drawing with which the user chooses the
 // rooms a command acts on (transform, delete, misclosures, floor markers). Rooms are marked in
 // the plan (the selection state of their first region) one by one, by a crossing window or
 // with the rooms linked to them; OK hands the marked rooms to the view as a room set, Cancel

@@ -4,6 +4,7 @@
 // read before it is forgotten, never after.
 
 #include <QPointer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -22,13 +23,19 @@ void CKOVView::ShowToolPane(ToolPane& pane) {
   QWidget* window = pane.CreateWindow();
   if (pane.PaneId() != 0) {
     m_pShell->ShowDialogPane(pane.PaneId(), window, pane.TemplateId());
-  } else if (window != nullptr) {
-    // A pane without a docking pane floats over the main window, where panes open over the
-    // left pane.
-    window->setParent(this, Qt::Tool);
-    window->move(m_pShell->LeftPaneOrigin());
-    window->show();
+  } else {
+    DockPaneWindow(window);
   }
+}
+
+void CKOVView::DockPaneWindow(QWidget* window) {
+  if (window == nullptr) return;
+  // Docked beside the drawing, a pane hides neither the left pane's mode and prompt nor the plan.
+  if (m_pShell->DockToolWindow(window)) return;
+  if (window->parentWidget() != this || !window->isWindow()) window->setParent(this, Qt::Tool);
+  window->adjustSize();
+  window->move(mapToGlobal(QPoint(std::max(0, width() - window->width()), 0)));
+  window->show();
 }
 
 // --- References the panes hold ------------------------------------------------------------------

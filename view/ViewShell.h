@@ -43,6 +43,9 @@ class ViewShell {
   virtual bool ShowDialogPane(int paneId, QWidget* dialog, int resourceId) = 0;
   // Hides a docking pane, forgetting the dialog it hosts when asked.
   virtual void HideDialogPane(int paneId, bool forgetDialog) = 0;
+  // Docks a pane that has no docking pane of its own at the right of the drawing, in a docking
+  // pane that hides when the window hides or goes; false when there is no frame to dock in.
+  virtual bool DockToolWindow(QWidget*) { return false; }
   virtual bool IsDialogPaneVisible(int paneId) = 0;
   virtual void UpdateSymbolGallery() = 0;
   virtual void UpdateLayerGallery(int category, int panel, const std::string& wallLayer) = 0;

@@ -25,6 +25,9 @@ int CDialogPane::AttachDialog(QWidget* dialog, int resourceId) {
     DetachDialog();
     m_pDialog = dialog;
     setWidget(dialog);
+    // A pane with nothing to show is no use on the screen.
+    dialog->installEventFilter(this);
+    m_dialogGone = connect(dialog, &QObject::destroyed, this, [this] { hide(); });
   }
   dialog->show();
   dialog->resize(size());
@@ -35,6 +38,8 @@ void CDialogPane::DetachDialog() {
   if (!m_pDialog) return;
   QWidget* dialog = m_pDialog;
   m_pDialog = nullptr;
+  dialog->removeEventFilter(this);
+  disconnect(m_dialogGone);
   if (widget() == dialog) {
     // setWidget(nullptr) would leave the dialog a child of the pane; take it out entirely.
     dialog->hide();
@@ -62,6 +67,16 @@ void CDialogPane::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDockWidget::keyPressEvent(event);
+}
+
+bool CDialogPane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_pDialog) {
+    // The dialog hidden by its owner (not because the pane hides): the pane goes with it.
+    if (event->type() == QEvent::Hide && m_pDialog->isHidden() && !isHidden()) hide();
+    if (event->type() == QEvent::WindowTitleChange && !m_pDialog->windowTitle().isEmpty())
+      setWindowTitle(m_pDialog->windowTitle());
+  }
+  return QDockWidget::eventFilter(watched, event);
 }
 
 void CDialogPane::closeEvent(QCloseEvent* event) {

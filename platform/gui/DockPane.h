@@ -1,6 +1,8 @@
 #pragma once
 // A docking pane that hosts one modeless dialog. The dialog belongs to the drawing view: the
-// pane only shows it, and gives it back (hidden, without a parent) before the pane goes.
+// pane only shows it, and gives it back (hidden, without a parent) before the pane goes. The pane
+// follows its dialog: it hides when the dialog is hidden or destroyed, and takes the dialog's
+// title as its caption.
 
 #include <QDockWidget>
 #include <QPointer>
@@ -30,9 +32,11 @@ class CDialogPane : public QDockWidget {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   int m_nPaneId;
   int m_nDialogResource = 0;
   QPointer<QWidget> m_pDialog;
+  QMetaObject::Connection m_dialogGone;
 };

@@ -295,3 +295,44 @@ TEST(WaitBox, CentresItselfOverItsOwner) {
   EXPECT_EQ(box.Text(), "Please wait..");
   EXPECT_LE((box.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength(), 4);
 }
+
+TEST(BoxPlacement, TheBoxGoesBesideWhatItAsksAboutAndCoversNothingKeptClear) {
+  constexpr int gap = BoxPlacement::kGap;
+  const QRect area(100, 0, 1000, 800);
+  const QSize box(200, 100);
+  struct Case {
+    const char* what;
+    QRect subject;
+    std::vector<QRect> keepClear;
+    QPoint expected;
+  };
+  const Case cases[] = {
+      {"room with room to its right: at its right, level with its top", {300, 200, 300, 300}, {}, {600 + gap, 200}},
+      {"room at the right edge: at its left", {800, 200, 300, 300}, {}, {800 - gap - 200, 200}},
+      {"room across the width: below it", {100, 100, 1000, 300}, {}, {100, 400 + gap}},
+      {"room across the width down to the bottom: above it", {100, 300, 1000, 500}, {}, {100, 300 - gap - 100}},
+      {"right side taken by something kept clear: at the left",
+       {400, 200, 200, 300},
+       {{600, 0, 500, 800}},
+       {400 - gap - 200, 200}},
+      {"nothing asked about: the area's top-right corner", {}, {}, {1100 - gap - 200, gap}},
+      {"top-right corner kept clear: the top-left one", {}, {{900, 0, 200, 200}}, {100 + gap, gap}},
+      {"a room filling the area: where it covers the least (its right, slid inside)",
+       {100, 0, 1000, 800},
+       {},
+       {1100 - 200, 0}},
+  };
+  for (const Case& c : cases) {
+    BoxPlacement placement;
+    placement.subject = c.subject;
+    placement.keepClear = c.keepClear;
+    placement.area = area;
+    const QPoint at = placement.Place(box);
+    EXPECT_EQ(at, c.expected) << c.what << ": " << at.x() << "," << at.y();
+    const QRect shown(at, box);
+    EXPECT_TRUE(area.contains(shown)) << c.what;
+    for (const QRect& clear : c.keepClear) {
+      EXPECT_FALSE(shown.intersects(clear)) << c.what;
+    }
+  }
+}
