@@ -4,12 +4,16 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPalette>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QThread>
 #include <cmath>
 #include <cstdlib>
 
+#include "app/AboutDlg.h"
 #include "app/SplitterFrame.h"
 #include "instruments/DeviceSettings.h"
 #include "instruments/LaserMeasure.h"
@@ -44,6 +48,48 @@ const QString kLayer = "Layer Settings";
 // The docking panes that start hidden whatever the saved layout says; the quick-symbol pane
 // (104) keeps its saved visibility.
 constexpr int kPanesStartingHidden[] = {105, 106, 107, 108, 109, 110, 111, 112, 113, 103};
+
+// The application looks of the Style menu, each a Qt style with a palette in the colours of the
+// look it is named after: the Office 2007 blue, black, silver and aqua themes (with their amber
+// selection), and Windows 7.
+struct Look {
+  int id;
+  const char* style;
+  QRgb window;
+  QRgb button;
+  QRgb base;
+  QRgb text;
+  QRgb highlight;
+  QRgb highlightedText;
+};
+
+constexpr Look kLooks[] = {
+    {61220, "Fusion", 0xd5e3f5, 0xc2d8f2, 0xffffff, 0x15428b, 0xf8c65c, 0x000000},   // blue
+    {61221, "Fusion", 0x535353, 0x656565, 0x3a3a3a, 0xf2f2f2, 0xf8c65c, 0x000000},   // black
+    {61222, "Fusion", 0xe9ecf1, 0xdde1e8, 0xffffff, 0x2b2b2b, 0xf8c65c, 0x000000},   // silver
+    {61223, "Fusion", 0xcfe2e7, 0xbcd4db, 0xffffff, 0x0e3d4e, 0xf8c65c, 0x000000},   // aqua
+    {61224, "Windows", 0xf0f0f0, 0xf0f0f0, 0xffffff, 0x000000, 0x3399ff, 0xffffff},  // Windows 7
+};
+
+QPalette PaletteOf(const Look& look) {
+  QPalette palette{QColor(look.button), QColor(look.window)};
+  palette.setColor(QPalette::Base, QColor(look.base));
+  palette.setColor(QPalette::AlternateBase, QColor(look.window));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+    palette.setColor(QPalette::Active, role, QColor(look.text));
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Inactive, role, QColor(look.text));
+  // Greyed text halfway between the text and the window, legible on light and dark looks alike.
+  const QColor text(look.text);
+  const QColor window(look.window);
+  const QColor greyed((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+                      (text.blue() + window.blue()) / 2);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, greyed);
+  palette.setColor(QPalette::Highlight, QColor(look.highlight));
+  palette.setColor(QPalette::HighlightedText, QColor(look.highlightedText));
+  return palette;
+}
 
 }  // namespace
 
@@ -160,6 +206,8 @@ bool CKOVApp::InitInstance(const QStringList& arguments) {
   }
   m_pClipboard = std::make_unique<QtClipboard>();
   SetClipboard(m_pClipboard.get());
+  // Every window of the program, the splash first, carries its icon.
+  QApplication::setWindowIcon(ProgramIcon());
 
   // The splash, before any setting is read.
   if (g_splashMilliseconds > 0) {
@@ -209,6 +257,7 @@ bool CKOVApp::InitInstance(const QStringList& arguments) {
   m_pTotalStation = std::make_unique<TotalStation>(std::move(hooks));
   SetInstrumentService(m_pTotalStation.get());
   m_pFrame = std::make_unique<CSplitterFrame>(this, m_pDoc.get());
+  m_pFrame->setWindowIcon(ProgramIcon());
   m_pStationDialogs = std::make_unique<QtStationDialogs>(m_pFrame.get(), *m_pTotalStation,
                                                          [this] { return m_pDisto ? m_pDisto->m_nDistoType : 0; });
   m_pTotalStation->SetDialogs(m_pStationDialogs.get());
@@ -303,5 +352,22 @@ void CKOVApp::SetDistoLaser(int on) {
 }
 
 void CKOVApp::OnAppAbout() {
-  ShowMessage("KOV 6.0\n\nFloor plans captured on site, in real time.\n\nBuild - " __DATE__);
+  CAboutDlg box(m_pFrame.get());
+  box.exec();
+}
+
+QIcon CKOVApp::ProgramIcon() {
+  return QIcon(":/icons/kov.svg");
+}
+
+bool CKOVApp::ApplyLook(int id) {
+  for (const Look& look : kLooks) {
+    if (look.id != id) continue;
+    if (QStyle* style = QStyleFactory::create(look.style)) QApplication::setStyle(style);
+    // After the style, which would otherwise put its own palette in place.
+    QApplication::setPalette(PaletteOf(look));
+    for (QWidget* window : QApplication::topLevelWidgets()) window->update();
+    return true;
+  }
+  return false;
 }

@@ -2,6 +2,7 @@
 // The application object: starts the program (single-instance rule, splash, settings, device
 // objects, main frame, command line), keeps the program-wide settings, and shuts down in order.
 
+#include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -40,7 +41,13 @@ class CKOVApp : public QObject, public ApplicationSettings {
   void SaveSettings();
   bool WriteProfileIntPC(const QString& section, const QString& name, int value);
 
+  // Runs the About box modally.
   void OnAppAbout();
+  // The program's icon, drawn at whatever size it is shown.
+  static QIcon ProgramIcon();
+  // Gives the whole application the style and palette of a look command (61220 to 61224) and
+  // redraws every window; any other id changes nothing and gives false.
+  static bool ApplyLook(int id);
   CSplitterFrame* MainFrame() const { return m_pFrame.get(); }
   CKOVDoc* Document() const { return m_pDoc.get(); }
 

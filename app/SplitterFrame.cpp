@@ -286,10 +286,8 @@ void CSplitterFrame::SetRibbonContext(int context) {
 
 void CSplitterFrame::OnApplicationLook(int id) {
   m_pApp->m_ApplicationLook = id;
-  // The looks are styles of the window system's palette; an unknown id keeps the default look.
-  if (id >= ID_APPLOOK_OFF_BLUE && id <= ID_APPLOOK_WINDOWS_7) {
-    if (QStyle* style = QStyleFactory::create("Fusion")) QApplication::setStyle(style);
-  }
+  // Each look is a Qt style and palette; an unknown id keeps the default look.
+  CKOVApp::ApplyLook(id);
   update();
   m_pApp->WriteProfileIntPC("Display Settings", "ApplicationLook", id);
 }

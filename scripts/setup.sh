@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  # The icon is drawn in SVG: the icon engine that renders it.
+  libqt6svg6
   libbluetooth-dev
   fonts-liberation2
   googletest libgtest-dev libgmock-dev libbenchmark-dev
