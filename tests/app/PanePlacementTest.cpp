@@ -29,13 +29,9 @@
 namespace {
 
 // The program in a window of the size of a site tablet, with one room in the middle of the plan.
-class MainWindow : public ::testing::Test, public AppUnderTest {
+class MainWindow : public ProgramTest {
  protected:
   MainWindow() {
-    EXPECT_TRUE(Start());
-    frame = app->MainFrame();
-    view = frame->View();
-    left = frame->HelpView();
     frame->showNormal();
     frame->setGeometry(0, 0, 1400, 900);
     Settle();
@@ -84,10 +80,6 @@ class MainWindow : public ::testing::Test, public AppUnderTest {
       EXPECT_FALSE(shown.intersects(field))
           << what << " covers the left pane's status field at " << field.x() << "," << field.y();
   }
-
-  CSplitterFrame* frame = nullptr;
-  CKOVView* view = nullptr;
-  CHelpView* left = nullptr;
 };
 
 QRect GlobalRect(const QWidget& widget) {

@@ -23,14 +23,9 @@
 
 namespace {
 
-class RibbonKeyboard : public ::testing::Test, public AppUnderTest {
+class RibbonKeyboard : public ProgramTest {
  protected:
-  RibbonKeyboard() {
-    EXPECT_TRUE(Start());
-    frame = app->MainFrame();
-    view = frame->View();
-    ribbon = frame->Ribbon();
-  }
+  RibbonKeyboard() { ribbon = frame->Ribbon(); }
   void SetUp() override { ASSERT_TRUE(QTest::qWaitForWindowActive(frame)); }
 
   // Clicks the element of the ribbon that shows the text, as the mouse does; the boxes the command
@@ -60,8 +55,6 @@ class RibbonKeyboard : public ::testing::Test, public AppUnderTest {
     QCoreApplication::processEvents();
   }
 
-  CSplitterFrame* frame = nullptr;
-  CKOVView* view = nullptr;
   CRibbonManager* ribbon = nullptr;
 };
 

@@ -44,20 +44,9 @@ class PaneDialog : public CBaseDialog {
   int rejected = 0;
 };
 
-class ShellAndView : public ::testing::Test, public AppUnderTest {
+class ShellAndView : public ProgramTest {
  protected:
-  ShellAndView() {
-    EXPECT_TRUE(Start());
-    frame = app->MainFrame();
-    left = frame->HelpView();
-    view = frame->View();
-  }
-
   void ShowInPane(PaneDialog& dialog) { frame->ShowDialogPane(frame->m_panes[0], &dialog, 190, 105); }
-
-  CSplitterFrame* frame = nullptr;
-  CHelpView* left = nullptr;
-  CKOVView* view = nullptr;
 };
 
 }  // namespace

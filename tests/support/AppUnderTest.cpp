@@ -1,5 +1,6 @@
 #include "AppUnderTest.h"
 
+#include "app/SplitterFrame.h"
 #include "platform/gui/Settings.h"
 
 AppUnderTest::AppUnderTest() {
@@ -16,4 +17,13 @@ AppUnderTest::~AppUnderTest() {
 bool AppUnderTest::Start(const QStringList& arguments) {
   app = std::make_unique<CKOVApp>();
   return app->InitInstance(arguments);
+}
+
+ProgramTest::ProgramTest() {
+  EXPECT_TRUE(Start());
+  if (!app) return;
+  frame = app->MainFrame();
+  if (frame == nullptr) return;
+  view = frame->View();
+  left = frame->HelpView();
 }

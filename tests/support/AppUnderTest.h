@@ -2,6 +2,8 @@
 // The program started inside a test: its own settings, runtime and user folders in a
 // temporary folder, no splash, and every prompt scripted.
 
+#include <gtest/gtest.h>
+
 #include <QStringList>
 #include <memory>
 
@@ -22,4 +24,19 @@ class AppUnderTest {
   TempFolder temp;
   ScriptedPrompts prompts;
   std::unique_ptr<CKOVApp> app;
+};
+
+class CSplitterFrame;
+class CKOVView;
+class CHelpView;
+
+// A test of the program as a surveyor has it: started, with its main window, the plan and the
+// left pane at hand.
+class ProgramTest : public ::testing::Test, public AppUnderTest {
+ protected:
+  ProgramTest();
+
+  CSplitterFrame* frame = nullptr;
+  CKOVView* view = nullptr;
+  CHelpView* left = nullptr;
 };

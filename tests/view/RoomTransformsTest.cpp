@@ -464,16 +464,7 @@ TEST_F(RoomTransforms, RoomsChosenInThePaneAreMovedAndComeBackOnNo) {
 namespace {
 
 // The program itself: the ribbon's commands, its boxes and the keyboard as a surveyor has them.
-class RoomTransformsInProgram : public ::testing::Test, public AppUnderTest {
- protected:
-  RoomTransformsInProgram() {
-    EXPECT_TRUE(Start());
-    frame = app->MainFrame();
-    view = frame->View();
-  }
-  CSplitterFrame* frame = nullptr;
-  CKOVView* view = nullptr;
-};
+class RoomTransformsInProgram : public ProgramTest {};
 
 }  // namespace
 

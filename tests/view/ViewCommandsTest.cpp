@@ -154,17 +154,7 @@ TEST_F(ViewCommands, PanesAreDeletedOnceWhetherOpenOrClosedWhenTheViewGoes) {
 }
 
 // The commands as the program runs them: through the frame's registry, with check marks.
-class ViewCommandsInProgram : public ::testing::Test, public AppUnderTest {
- protected:
-  ViewCommandsInProgram() {
-    EXPECT_TRUE(Start());
-    frame = app->MainFrame();
-    view = frame->View();
-  }
-
-  CSplitterFrame* frame = nullptr;
-  CKOVView* view = nullptr;
-};
+class ViewCommandsInProgram : public ProgramTest {};
 
 TEST_F(ViewCommandsInProgram, DisplayCommandsRunFromTheRegistryAndShowTheirState) {
   CommandRegistry& commands = frame->Commands();
