@@ -56,14 +56,15 @@ QString ToCss(const Color& c) {
   return QString("rgb(%1,%2,%3)").arg(c.r).arg(c.g).arg(c.b);
 }
 
-// The lines the mode and the prompt fields hold: the longest prompts wrap to ten in the
-// narrow pane. The fields keep that height whatever they show, so that the keypad below never
-// moves under a pen or finger as the prompt changes.
+// The lines the mode field holds, and the fewest the prompt field keeps. The prompt takes all the
+// height the pane has beyond its other fields and the keypad (the longest prompts wrap to ten
+// lines in the narrow pane), so that the keypad stays at the foot of the pane and never moves
+// under a pen or finger as the prompt changes, while a small screen still shows the whole pane.
 constexpr int kModeLines = 2;
-constexpr int kPromptLines = 10;
+constexpr int kPromptMinimumLines = 4;
 
-// A status field: framed like an edit, a fixed number of lines tall, its text wrapped to the
-// pane's width.
+// A status field: framed like an edit, a number of lines tall, its text wrapped to the pane's
+// width.
 QLabel* MakeStatusField(QWidget* parent, const char* id, int lines) {
   auto* field = new QLabel(parent);
   field->setObjectName(id);
@@ -110,14 +111,17 @@ CHelpView::CHelpView(CSplitterFrame* frame, QWidget* parent) : QWidget(parent), 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   m_pMode = MakeStatusField(this, "1028", kModeLines);
-  m_pPrompt = MakeStatusField(this, "1027", kPromptLines);
+  m_pPrompt = MakeStatusField(this, "1027", kPromptMinimumLines);
+  m_pPrompt->setMaximumHeight(QWIDGETSIZE_MAX);
+  m_pPrompt->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+  m_pPrompt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   m_pCoordinates = new QLineEdit(this);
   m_pCoordinates->setObjectName("1029");
   m_pCoordinates->setReadOnly(true);
   QWidget* const statusFields[] = {m_pMode, m_pPrompt, m_pCoordinates};
   for (QWidget* status : statusFields) {
     status->setFocusPolicy(Qt::NoFocus);  // the status fields never keep the keyboard
-    layout->addWidget(status);
+    layout->addWidget(status, status == m_pPrompt ? 1 : 0);
   }
   layout->addWidget(new QLabel("Layer", this));
   m_pLayers = new QComboBox(this);
@@ -139,7 +143,6 @@ CHelpView::CHelpView(CSplitterFrame* frame, QWidget* parent) : QWidget(parent), 
     connect(button, &QPushButton::clicked, this, [this, id = b.id] { PressKey(id); });
   }
   layout->addLayout(grid);
-  layout->addStretch(1);
 
   connect(m_pLayers, QOverload<int>::of(&QComboBox::activated), this, [this](int index) { OnLayerChosen(index); });
   setMinimumWidth(110);
