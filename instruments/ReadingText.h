@@ -36,14 +36,11 @@ inline bool ReadLeadingNumber(std::string_view text, double& value) {
   return true;
 }
 
-// A packed dd.mmss text to radians; false when the text holds no finite number.
+// A packed dd.mmss text to radians; false when the text holds no finite number or an angle no
+// instrument writes (PackedDmsToRadians).
 inline bool ReadPackedDmsRadians(std::string_view text, double& radians) {
   double dms = 0.0;
-  if (!ReadLeadingNumber(text, dms)) return false;
-  const double result = ::DmsToDegrees(dms) / 180.0 * kPi;
-  if (!std::isfinite(result)) return false;
-  radians = result;
-  return true;
+  return ReadLeadingNumber(text, dms) && PackedDmsToRadians(dms, radians);
 }
 
 }  // namespace reading_text

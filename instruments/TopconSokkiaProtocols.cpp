@@ -9,6 +9,7 @@
 
 using reading_text::Clamped;
 using reading_text::ReadLeadingNumber;
+using reading_text::ReadPackedDmsRadians;
 
 namespace {
 
@@ -28,8 +29,7 @@ bool ReadSplitAngle(std::string_view reply, std::size_t degreesAt, std::size_t d
   for (const char c : Clamped(reply, restAt, restCount)) {
     if (c < '0' || c > '9') return false;
   }
-  double dms = 0.0;
-  return ReadLeadingNumber(packed, dms) && PackedDmsToRadians(dms, radians);
+  return ReadPackedDmsRadians(packed, radians);
 }
 
 // Millimetres at the start of the field to metres; only a positive, finite distance is a reading.
