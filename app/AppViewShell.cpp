@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <utility>
 
 #include "app/HelpView.h"
 #include "app/KOVApp.h"
 #include "app/SplitterFrame.h"
+#include "exchange/dialogs/FullDxfDialog.h"
+#include "instruments/dialogs/FocusEditCtrl.h"
 #include "platform/gui/ProgramText.h"
 #include "ui/BaseDialog.h"
 #include "view/CaptureDialogs.h"
@@ -78,9 +81,35 @@ void AppLaserMeter::MoveBufferSelection(int delta) {
 
 // --- Modal boxes ----------------------------------------------------------------------------------
 
+namespace {
+
+// A length field that listens to the laser meter while it has the focus, and finishes its own
+// focus handling (which may select the whole text) before its box places the caret or the
+// selection as it wants.
+class MeterLengthField : public CFocusEditCtrl {
+ public:
+  MeterLengthField(QWidget* parent, std::function<void()> afterFocusIn)
+      : CFocusEditCtrl(parent), m_afterFocusIn(std::move(afterFocusIn)) {}
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    CFocusEditCtrl::focusInEvent(event);
+    if (m_afterFocusIn) m_afterFocusIn();
+  }
+
+ private:
+  std::function<void()> m_afterFocusIn;
+};
+
+QLineEdit* MakeMeterLengthField(QWidget* parent, const std::function<void()>& afterFocusIn) {
+  return new MeterLengthField(parent, afterFocusIn);
+}
+
+}  // namespace
+
 bool AppModalDialogs::EnterLength(LengthEntry& entry) {
   CKOVView* view = GetMainView();
-  CAddRoom box(entry.caption, entry.prompt, entry.caretAtEnd, entry.measure, &m_frame);
+  CAddRoom box(entry.caption, entry.prompt, entry.caretAtEnd, entry.measure, &m_frame, MakeMeterLengthField);
   box.m_dValue = entry.value;
   box.m_strStartText = entry.startText;
   // The box opens over the drawing's top-left corner, clear of the room being drawn.
@@ -117,7 +146,7 @@ void AppModalDialogs::ShowCalculator() {
   } else {
     // The calculator is made the first time and kept in its pane, with its display, after.
     QWidget* calculator = pane != nullptr ? pane->Dialog() : nullptr;
-    if (calculator == nullptr) calculator = new CCalculator(GetMainView());
+    if (calculator == nullptr) calculator = new CCalculator(GetMainView(), nullptr, MakeMeterLengthField);
     m_frame.ShowCalculatorPane(calculator, CCalculator::IDD);
     if (m_frame.m_pCalculatorPane != nullptr && m_frame.m_pCalculatorPane->Dialog() == nullptr)
       m_frame.ShowCalculatorPane(calculator, CCalculator::IDD);
@@ -128,6 +157,10 @@ void AppModalDialogs::ShowCalculator() {
 int AppModalDialogs::ShowRoomError(RoomErrorEntry& entry) {
   // The surveyor judges the misclosure on the room itself: the box opens beside it.
   return RunRoomErrorBox(entry, &m_frame, BesideCurrentRoom());
+}
+
+bool AppModalDialogs::DxfExportSettingsBox(CKOVDoc& doc, DxfExportSettings& settings) {
+  return RunDxfExportSettings(nullptr, doc, settings);
 }
 
 BoxPlacement AppModalDialogs::BesideCurrentRoom() const {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/ProgramPanes.h"
 #include "view/LaserMeterLink.h"
 #include "view/ModalDialogs.h"
 #include "view/ViewShell.h"
@@ -47,6 +48,7 @@ class AppModalDialogs : public ModalDialogs {
   bool EnterBearing(std::string& bearingText, const std::function<void(double)>& live) override;
   void ShowCalculator() override;
   int ShowRoomError(RoomErrorEntry& entry) override;
+  bool DxfExportSettingsBox(CKOVDoc& doc, DxfExportSettings& settings) override;
 
  private:
   // Where a box of capture opens: over the drawing, beside the current room, clear of the left
@@ -83,6 +85,7 @@ class AppViewShell : public ViewShell {
   void SaveSettings() override;
   LaserMeterLink* LaserMeter() override;
   ModalDialogs& Dialogs() override { return m_dialogs; }
+  PaneFactory& PaneMaker() override { return m_panes; }
   TotalStation* Instrument() override;
   AppLaserMeter& Meter() { return m_meter; }
 
@@ -91,6 +94,7 @@ class AppViewShell : public ViewShell {
   CSplitterFrame& m_frame;
   AppLaserMeter m_meter;
   AppModalDialogs m_dialogs;
+  ProgramPaneFactory m_panes;
   // The docking panes of the tool panes that have none of their own, made as needed and used
   // again once their window has gone.
   std::vector<QPointer<CDialogPane>> m_toolDocks;

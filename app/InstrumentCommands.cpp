@@ -9,6 +9,7 @@
 #include "instruments/dialogs/BufferView.h"
 #include "instruments/dialogs/DloadDistoDlg.h"
 #include "instruments/dialogs/QtDeviceSetupService.h"
+#include "instruments/dialogs/SettingsDeviceStore.h"
 #include "model/KOVDoc.h"
 #include "platform/core/Prompt.h"
 #include "platform/gui/Messages.h"
@@ -75,7 +76,8 @@ void InstrumentCommands::SetUpDevice(std::unique_ptr<IDeviceConnnect>& device, i
     if (device) device->Close();
     device = make(m_app.m_ConnectionType);
   }
-  device->LoadSettings(Settings::Instance());
+  SettingsDeviceStore store(Settings::Instance());
+  device->LoadSettings(store);
   device->Setup();
   setUpWith = m_app.m_ConnectionType;
   m_app.SaveSettings();

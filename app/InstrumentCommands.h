@@ -10,17 +10,12 @@
 
 #include "instruments/dialogs/BufferView.h"
 #include "platform/gui/CommandRegistry.h"
+#include "view/CommandIds.h"
 
 class CKOVApp;
 class CSplitterFrame;
 class DeviceSetupService;
 class IDeviceConnnect;
-
-inline constexpr int ID_VIEW_DISTOSETUP = 32923;
-inline constexpr int ID_VIEW_INSTRUMENTSETUP = 32797;
-inline constexpr int ID_CONNECT_BLUETOOTH = 32981;
-inline constexpr int ID_DOWNLOAD_DISTO = 32873;
-inline constexpr int ID_VIEW_DISTO_BUFFER = 32874;
 
 class InstrumentCommands {
  public:

@@ -15,11 +15,11 @@
 
 #include "app/AboutDlg.h"
 #include "app/SplitterFrame.h"
-#include "instruments/DeviceSettings.h"
 #include "instruments/LaserMeasure.h"
 #include "instruments/TotalStation.h"
 #include "instruments/dialogs/DistoWait.h"
 #include "instruments/dialogs/QtStationDialogs.h"
+#include "instruments/dialogs/SettingsDeviceStore.h"
 #include "library/RoomAttributeValues.h"
 #include "model/KOVDoc.h"
 #include "model/Services.h"
@@ -182,8 +182,9 @@ void CKOVApp::CreateDeviceObjects() {
     m_pDisto = std::make_unique<CSocketDisto>();
     m_pInstrument = std::make_unique<CSocketInst>();
   }
-  m_pDisto->LoadSettings(Settings::Instance());
-  m_pInstrument->LoadSettings(Settings::Instance());
+  SettingsDeviceStore store(Settings::Instance());
+  m_pDisto->LoadSettings(store);
+  m_pInstrument->LoadSettings(store);
 }
 
 bool CKOVApp::InitInstance(const QStringList& arguments) {

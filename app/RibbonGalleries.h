@@ -11,13 +11,14 @@
 #include "model/Category.h"
 #include "model/ColourScheme.h"
 #include "model/Symbol.h"
+#include "view/CommandIds.h"
 
 class CKOVDoc;
 class CRibbonManager;
 
 // Command ids of the galleries.
-inline constexpr int kLayersGalleryCommand = 1035;
-inline constexpr int kSymbolGalleryCommand = 32786;  // ID_ADDSYMBOL
+inline constexpr int kLayersGalleryCommand = IDC_LAYER_LIST;
+inline constexpr int kSymbolGalleryCommand = ID_ADDSYMBOL;
 
 // The symbols in the order of the symbol gallery's items: the quick symbols (quickCount of
 // them), then each layer's symbols in layer order. They belong to the document's library.

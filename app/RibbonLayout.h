@@ -4,13 +4,7 @@
 // elements of the tab row. The categories stand at fixed indexes that the shell addresses.
 
 #include "platform/gui/Ribbon.h"
-
-// Context ids of the ribbon's context categories.
-inline constexpr int ID_CONTEXT_ROOM = 33266;
-inline constexpr int ID_CONTEXT_SYMBOLS = 33301;
-inline constexpr int ID_CONTEXT_COMPUTE = 33304;
-inline constexpr int ID_CONTEXT_TRANSFORM = 33315;
-inline constexpr int ID_CONTEXT_PATH = 33322;
+#include "view/CommandIds.h"
 
 // Category indexes (0 is the application button).
 inline constexpr int kRibbonFileCategory = 0;

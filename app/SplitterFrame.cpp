@@ -298,12 +298,11 @@ void CSplitterFrame::OnRibbonCategoryChanged(int index) {
     if (m_pHelpView != nullptr) m_pHelpView->SetLayerSelection(m_pApp->m_WallLayer);
   } else if (index == kRibbonSymbolsToolsCategory) {
     // "View Disto Buffer" belongs to the meters that store readings (types 0 and 1).
-    constexpr int kViewDistoBuffer = 32874;
     const int type = m_pApp->m_pDisto ? m_pApp->m_pDisto->m_nDistoType : -1;
     const bool stores = type == 0 || type == 1;
     const bool present = m_pRibbon->GetElementText(index, kRibbonSymbolsDevicePanel, 3) == "View Disto Buffer";
     if (stores && !present) {
-      m_pRibbon->AddButton(index, kRibbonSymbolsDevicePanel, 3, kViewDistoBuffer, "View Disto Buffer");
+      m_pRibbon->AddButton(index, kRibbonSymbolsDevicePanel, 3, ID_VIEW_DISTO_BUFFER, "View Disto Buffer");
       m_pRibbon->SetElementDrawFlag(index, kRibbonSymbolsDevicePanel, 3, 1);
     } else if (!stores && present) {
       m_pRibbon->RemoveElement(index, kRibbonSymbolsDevicePanel, 3);

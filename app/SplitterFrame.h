@@ -11,6 +11,7 @@
 #include "app/RibbonGalleries.h"
 #include "platform/gui/CommandRegistry.h"
 #include "platform/gui/DockPane.h"
+#include "view/CommandIds.h"
 #include "view/KOVView.h"
 
 class AppViewShell;
@@ -22,21 +23,8 @@ class CRibbonManager;
 class InstrumentCommands;
 class QSplitter;
 
-// Command ids of the shell.
-inline constexpr int ID_FILE_NEW = 57600;
-inline constexpr int ID_FILE_OPEN = 57601;
-inline constexpr int ID_FILE_SAVE = 57603;
-inline constexpr int ID_FILE_SAVE_AS = 57604;
-inline constexpr int ID_FILE_MRU_FILE1 = 57616;  // the recent drawings, 57616 to 57619
+// The recent drawings on the application menu, from command ID_FILE_MRU_FILE1 on.
 inline constexpr int kRecentFileCount = 4;
-inline constexpr int ID_APP_ABOUT = 57664;
-inline constexpr int ID_APP_EXIT = 57665;
-inline constexpr int ID_FILE_HELP_CONTENTS = 33050;
-inline constexpr int ID_FILE_IMPORT_STATIONSTEXTFILE = 32979;
-inline constexpr int ID_FILE_EXPORT_STATIONSTEXTFILE = 32978;
-inline constexpr int ID_FILE_EXPORT_STATIONSTEXTFILE2 = 33051;
-inline constexpr int ID_APPLOOK_OFF_BLUE = 61220;
-inline constexpr int ID_APPLOOK_WINDOWS_7 = 61224;
 
 class CSplitterFrame : public QMainWindow {
   Q_OBJECT

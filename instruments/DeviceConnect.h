@@ -13,7 +13,7 @@
 #include "platform/devices/BluetoothLink.h"
 #include "platform/devices/SerialPort.h"
 
-class Settings;
+class DeviceSettingsStore;
 
 // What a failing operation returns instead of a reply when the port cannot be opened.
 extern const char* const kPortOpenError;  // "##!!ErRoR oPeNiNg PoRt!!##"
@@ -96,7 +96,7 @@ class IDeviceConnnect {
   virtual std::string SendNoReply(const std::string& command) = 0;
   virtual std::string RequestData() = 0;
   // Reads the object's own values of "Instrument Settings" (see DeviceSettings.h).
-  virtual void LoadSettings(Settings& settings) = 0;
+  virtual void LoadSettings(DeviceSettingsStore& settings) = 0;
 
   int m_bComObject = 0;       // 1 for the Bluetooth serial-link kinds
   int m_nDistoType = 1;       // laser-meter type index
@@ -181,7 +181,7 @@ class CSerialDisto : public IDeviceConnnect {
   std::string ReadInstrumentReply() override;
   std::string SendNoReply(const std::string& command) override;
   std::string RequestData() override;
-  void LoadSettings(Settings& settings) override;
+  void LoadSettings(DeviceSettingsStore& settings) override;
 
  protected:
   // The line settings for the laser meter: 9600 baud, the type's framing (eightBitsForTypes1To4
@@ -213,7 +213,7 @@ class CSerialInst : public CSerialDisto {
   std::string ReadInstrumentReply() override;
   std::string SendNoReply(const std::string& command) override;
   std::string RequestData() override;
-  void LoadSettings(Settings& settings) override;
+  void LoadSettings(DeviceSettingsStore& settings) override;
 };
 
 // Laser meter over a Bluetooth serial link.
@@ -238,7 +238,7 @@ class CSocketDisto : public IDeviceConnnect {
   std::string ReadInstrumentReply() override;
   std::string SendNoReply(const std::string& command) override;
   std::string RequestData() override;
-  void LoadSettings(Settings& settings) override;
+  void LoadSettings(DeviceSettingsStore& settings) override;
 
   // The link itself (tests attach a simulated device to it).
   devices::BluetoothLink& Link() { return m_link; }
@@ -260,7 +260,7 @@ class CSocketInst : public CSocketDisto {
   std::string ReadInstrumentReply() override;
   std::string SendNoReply(const std::string& command) override;
   std::string RequestData() override;
-  void LoadSettings(Settings& settings) override;
+  void LoadSettings(DeviceSettingsStore& settings) override;
 };
 
 // A new device object of the connection type (0 serial, 1 Bluetooth link; any other value gives

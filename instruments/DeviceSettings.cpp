@@ -1,56 +1,71 @@
 #include "instruments/DeviceSettings.h"
 
-#include <QRegularExpression>
 #include <cmath>
+#include <string_view>
 
 #include "instruments/DeviceConnect.h"
-#include "platform/gui/Settings.h"
 
 namespace {
 
-const QString kSection = "Instrument Settings";
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 // The leading decimal integer of a text, 0 when there is none (how the stored numbers have
 // always been read).
-int LeadingInt(const QString& text) {
-  const QString t = text.trimmed();
-  int i = 0;
+int LeadingInt(const std::string& text) {
+  const std::string_view t = Trimmed(text);
+  size_t i = 0;
   bool negative = false;
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) negative = t[i++] == '-';
   long long value = 0;
-  for (; i < t.size() && t[i].isDigit() && t[i].unicode() < 128; ++i) {
-    value = value * 10 + (t[i].unicode() - '0');
+  for (; i < t.size() && IsDigit(t[i]); ++i) {
+    value = value * 10 + (t[i] - '0');
     if (value > 1000000000LL) break;
   }
   return static_cast<int>(negative ? -value : value);
 }
 
-bool IsNumber(const QString& text) {
-  static const QRegularExpression number("^\\s*[-+]?\\d+\\s*$");
-  return number.match(text).hasMatch();
+// Digits with an optional sign, between spaces.
+bool IsNumber(const std::string& text) {
+  const std::string_view t = Trimmed(text);
+  size_t i = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  if (i == t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (!IsDigit(t[i])) return false;
+  return true;
 }
 
 // A port key: a number, or the device path the port is named by.
-void ReadPort(IDeviceConnnect& device, Settings& settings, const QString& key) {
-  const QString text = settings.GetString(kSection, key, "1");
-  if (IsNumber(text) || text.trimmed().isEmpty()) {
+void ReadPort(IDeviceConnnect& device, DeviceSettingsStore& settings, const std::string& key) {
+  const std::string text = settings.GetString(key, "1");
+  if (IsNumber(text) || Trimmed(text).empty()) {
     device.m_nPort = LeadingInt(text);
     device.m_strPortPath.clear();
   } else {
-    device.m_strPortPath = text.trimmed().toStdString();
+    device.m_strPortPath = std::string(Trimmed(text));
   }
 }
 
-void WritePort(const IDeviceConnnect& device, Settings& settings, const QString& key) {
-  settings.WriteString(
-      kSection, key,
-      device.m_strPortPath.empty() ? QString::number(device.m_nPort) : QString::fromStdString(device.m_strPortPath));
+void WritePort(const IDeviceConnnect& device, DeviceSettingsStore& settings, const std::string& key) {
+  settings.WriteString(key, device.m_strPortPath.empty() ? std::to_string(device.m_nPort) : device.m_strPortPath);
 }
 
 }  // namespace
 
-void LoadDistoSettings(IDeviceConnnect& disto, Settings& settings) {
-  int type = LeadingInt(settings.GetString(kSection, "Disto Type", "1"));
+void LoadDistoSettings(IDeviceConnnect& disto, DeviceSettingsStore& settings) {
+  int type = LeadingInt(settings.GetString("Disto Type", "1"));
   if (disto.m_bComObject) {
     if (type < 1 || type > 4) type = 4;
   } else {
@@ -59,45 +74,44 @@ void LoadDistoSettings(IDeviceConnnect& disto, Settings& settings) {
     if (disto.m_strPortPath.empty() && disto.m_nPort < 0) disto.m_nPort = 1;
   }
   disto.m_nDistoType = type;
-  disto.m_strBluetoothAddress = settings.GetString(kSection, "Bluetooth Device", "").toStdString();
-  disto.m_bAssumeCarrier = settings.GetInt(kSection, "Assume Carrier", 0);
+  disto.m_strBluetoothAddress = settings.GetString("Bluetooth Device", "");
+  disto.m_bAssumeCarrier = settings.GetInt("Assume Carrier", 0);
 }
 
-void LoadInstrumentSettings(IDeviceConnnect& instrument, Settings& settings) {
-  instrument.m_strBaudRate = settings.GetString(kSection, "Baud Rate", "19200").toStdString();
-  instrument.m_strParity = settings.GetString(kSection, "Parity", "None").toStdString();
-  instrument.m_bBluetooth = settings.GetInt(kSection, "BlueTooth", 0);
-  instrument.m_strInstrumentType = settings.GetString(kSection, "Instrument Type", "Leica").toStdString();
+void LoadInstrumentSettings(IDeviceConnnect& instrument, DeviceSettingsStore& settings) {
+  instrument.m_strBaudRate = settings.GetString("Baud Rate", "19200");
+  instrument.m_strParity = settings.GetString("Parity", "None");
+  instrument.m_bBluetooth = settings.GetInt("BlueTooth", 0);
+  instrument.m_strInstrumentType = settings.GetString("Instrument Type", "Leica");
   ReadPort(instrument, settings, "Serial Port");
-  instrument.m_nDataBits = LeadingInt(settings.GetString(kSection, "Data Bits", "8"));
-  const int offset = LeadingInt(settings.GetString(kSection, "Offset", "0"));
+  instrument.m_nDataBits = LeadingInt(settings.GetString("Data Bits", "8"));
+  const int offset = LeadingInt(settings.GetString("Offset", "0"));
   instrument.m_dOffset = instrument.m_bComObject ? 0.0 : offset / 100000.0;
-  instrument.m_strBluetoothAddress = settings.GetString(kSection, "Instrument Bluetooth Device", "").toStdString();
-  instrument.m_bAssumeCarrier = settings.GetInt(kSection, "Assume Carrier", 0);
+  instrument.m_strBluetoothAddress = settings.GetString("Instrument Bluetooth Device", "");
+  instrument.m_bAssumeCarrier = settings.GetInt("Assume Carrier", 0);
 }
 
-void SaveDeviceSettings(Settings& settings, int connectionType, const IDeviceConnnect* disto,
+void SaveDeviceSettings(DeviceSettingsStore& settings, int connectionType, const IDeviceConnnect* disto,
                         const IDeviceConnnect* instrument) {
-  settings.WriteInt(kSection, "Connection Type", connectionType);
+  settings.WriteInt("Connection Type", connectionType);
   if (instrument != nullptr) {
-    settings.WriteString(kSection, "Baud Rate", QString::fromStdString(instrument->m_strBaudRate));
-    settings.WriteString(kSection, "Parity", QString::fromStdString(instrument->m_strParity));
-    settings.WriteString(kSection, "Instrument Type", QString::fromStdString(instrument->m_strInstrumentType));
-    settings.WriteString(kSection, "Data Bits", QString::number(instrument->m_nDataBits));
+    settings.WriteString("Baud Rate", instrument->m_strBaudRate);
+    settings.WriteString("Parity", instrument->m_strParity);
+    settings.WriteString("Instrument Type", instrument->m_strInstrumentType);
+    settings.WriteString("Data Bits", std::to_string(instrument->m_nDataBits));
     WritePort(*instrument, settings, "Serial Port");
     // The offset is kept in hundred-thousandths, rounded: 0.0123 is stored as 1230.
     if (!instrument->m_bComObject) {
-      settings.WriteString(kSection, "Offset", QString::number(std::llround(instrument->m_dOffset * 100000.0)));
+      settings.WriteString("Offset", std::to_string(std::llround(instrument->m_dOffset * 100000.0)));
     }
-    settings.WriteInt(kSection, "Bluetooth", instrument->m_bBluetooth);
-    settings.WriteString(kSection, "Instrument Bluetooth Device",
-                         QString::fromStdString(instrument->m_strBluetoothAddress));
+    settings.WriteInt("Bluetooth", instrument->m_bBluetooth);
+    settings.WriteString("Instrument Bluetooth Device", instrument->m_strBluetoothAddress);
   }
   if (disto != nullptr) {
     if (!disto->m_bComObject) WritePort(*disto, settings, "Disto Serial Port");
-    settings.WriteString(kSection, "Disto Type", QString::number(disto->m_nDistoType));
-    settings.WriteString(kSection, "Bluetooth Device", QString::fromStdString(disto->m_strBluetoothAddress));
+    settings.WriteString("Disto Type", std::to_string(disto->m_nDistoType));
+    settings.WriteString("Bluetooth Device", disto->m_strBluetoothAddress);
   }
   const IDeviceConnnect* carrierOwner = disto != nullptr ? disto : instrument;
-  if (carrierOwner != nullptr) settings.WriteInt(kSection, "Assume Carrier", carrierOwner->m_bAssumeCarrier);
+  if (carrierOwner != nullptr) settings.WriteInt("Assume Carrier", carrierOwner->m_bAssumeCarrier);
 }

@@ -283,7 +283,7 @@ std::string CSerialDisto::RequestData() {
   return {};
 }
 
-void CSerialDisto::LoadSettings(Settings& settings) {
+void CSerialDisto::LoadSettings(DeviceSettingsStore& settings) {
   LoadDistoSettings(*this, settings);
 }
 
@@ -428,6 +428,6 @@ void CSerialInst::Setup() {
   if (m_strInstrumentType != "MANUAL") Open();
 }
 
-void CSerialInst::LoadSettings(Settings& settings) {
+void CSerialInst::LoadSettings(DeviceSettingsStore& settings) {
   LoadInstrumentSettings(*this, settings);
 }

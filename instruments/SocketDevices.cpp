@@ -123,7 +123,7 @@ void CSocketDisto::Setup() {
   Open();
 }
 
-void CSocketDisto::LoadSettings(Settings& settings) {
+void CSocketDisto::LoadSettings(DeviceSettingsStore& settings) {
   LoadDistoSettings(*this, settings);
 }
 
@@ -186,6 +186,6 @@ void CSocketInst::Setup() {
   CSocketDisto::Setup();
 }
 
-void CSocketInst::LoadSettings(Settings& settings) {
+void CSocketInst::LoadSettings(DeviceSettingsStore& settings) {
   LoadInstrumentSettings(*this, settings);
 }

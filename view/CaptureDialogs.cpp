@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,31 +11,11 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "instruments/dialogs/FocusEditCtrl.h"
 #include "platform/core/Prompt.h"
 #include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
 #include "ui/Units.h"
 #include "view/KOVView.h"
-
-namespace {
-
-// A length field that listens to the laser meter while it has the focus, and finishes its own
-// focus handling (which may select the whole text) before the box places the caret or the
-// selection as it wants.
-class FieldEdit : public CFocusEditCtrl {
- public:
-  using CFocusEditCtrl::CFocusEditCtrl;
-  std::function<void()> onFocus;
-
- protected:
-  void focusInEvent(QFocusEvent* event) override {
-    CFocusEditCtrl::focusInEvent(event);
-    if (onFocus) onFocus();
-  }
-};
-
-}  // namespace
 
 // --- Feet and inches typed with points ------------------------------------------------------------
 
@@ -69,7 +48,8 @@ bool FeetInchesEntryText(const std::string& typed, std::string& marked, std::str
 
 // --- CAddRoom -------------------------------------------------------------------------------------
 
-CAddRoom::CAddRoom(const std::string& caption, const std::string& prompt, int caretAtEnd, int measure, QWidget* parent)
+CAddRoom::CAddRoom(const std::string& caption, const std::string& prompt, int caretAtEnd, int measure, QWidget* parent,
+                   const LengthFieldMaker& makeField)
     : CBaseDialog(IDD, parent),
       m_strCaption(caption),
       m_strPrompt(prompt),
@@ -78,16 +58,15 @@ CAddRoom::CAddRoom(const std::string& caption, const std::string& prompt, int ca
   setWindowTitle("Enter Wall Dimension");
   m_pPrompt = new QLabel("Dimension:", this);
   SetControlId(m_pPrompt, IDC_PROMPT);
-  auto* edit = new FieldEdit(this);
   // Selecting the whole field lets a reading or what is typed replace the value shown; a box
-  // opened by a digit key goes on after that digit.
-  edit->onFocus = [this] {
+  // opened by a digit key goes on after that digit. The field finishes its own focus handling
+  // (which may select the whole text) first.
+  m_pEdit = makeField(this, [this] {
     if (SelectsTextOnFocus())
       m_pEdit->selectAll();
     else
       m_pEdit->setCursorPosition(static_cast<int>(m_pEdit->text().size()));
-  };
-  m_pEdit = edit;
+  });
   SetControlId(m_pEdit, IDC_VALUE);
   auto* buttons = new QDialogButtonBox(this);
   QPushButton* ok = buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
@@ -285,12 +264,13 @@ CStartroom* CStartroom::ShowNotice(const std::string& text, const QPoint& at, QC
 
 // --- CCalculator ----------------------------------------------------------------------------
 
-CCalculator::CCalculator(CKOVView* view, QWidget* parent) : CBaseDialog(IDD, parent), m_pView(view) {
+CCalculator::CCalculator(CKOVView* view, QWidget* parent, const LengthFieldMaker& makeField)
+    : CBaseDialog(IDD, parent), m_pView(view) {
   setWindowTitle("Calculator");
   // Both fields take a reading from the meter while they have the focus.
-  m_pDisplay = new CFocusEditCtrl(this);
+  m_pDisplay = makeField(this, {});
   SetControlId(m_pDisplay, IDC_DISPLAY);
-  m_pOperand = new CFocusEditCtrl(this);
+  m_pOperand = makeField(this, {});
   SetControlId(m_pOperand, IDC_OPERAND);
   auto button = [this](const char* text, int id, void (CCalculator::*handler)()) {
     auto* b = new QPushButton(text, this);

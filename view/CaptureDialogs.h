@@ -2,7 +2,8 @@
 // The small windows of wall capture: the length box `CAddRoom` ("Enter Length" and the
 // calculate-angle lengths), the bearing box `CSetBearingDlg` of the 'B' key, applied live while it
 // is typed, and the one-line notice `CStartroom` ("STARTING ROOM", "AUTO BACKUP"). The view opens
-// the modal ones through view/ModalDialogs.h, so tests script them.
+// the modal ones through view/ModalDialogs.h, so tests script them. The shell makes those and
+// hands the length box and the calculator the field the laser meter fills (ui/LengthField.h).
 
 #include <QColor>
 #include <QPoint>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "ui/BaseDialog.h"
+#include "ui/LengthField.h"
 
 class CKOVView;
 class QLabel;
@@ -31,8 +33,9 @@ class CAddRoom : public CBaseDialog {
 
   // caretAtEnd 1: a start value is written as a whole number and the caret goes to the end.
   // measure 1: the laser meter may fill the field (focusing it selects its text).
+  // makeField: the field of the length (the shell's listens to the meter).
   CAddRoom(const std::string& caption, const std::string& prompt, int caretAtEnd, int measure,
-           QWidget* parent = nullptr);
+           QWidget* parent = nullptr, const LengthFieldMaker& makeField = MakePlainLengthField);
 
   // Fills the field, runs the box where asked (screen position of its top-left corner), and
   // reads the value back after OK; true after OK.
@@ -147,7 +150,9 @@ class CCalculator : public CBaseDialog {
   static constexpr int IDC_CLEAR = 1065;
   static constexpr int IDC_USE_VALUE = 1247;
 
-  explicit CCalculator(CKOVView* view, QWidget* parent = nullptr);
+  // makeField: the display's and the operand's field (the shell's listen to the meter).
+  explicit CCalculator(CKOVView* view, QWidget* parent = nullptr,
+                       const LengthFieldMaker& makeField = MakePlainLengthField);
 
   void OnAdd();
   void OnSubtract();

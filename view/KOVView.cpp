@@ -259,7 +259,7 @@ void CKOVView::ForgetDocumentObjects() {
   m_selectedRooms.RemoveAll();
   if (m_pDoc != nullptr) m_pDoc->m_nExcludedRooms[0] = m_pDoc->m_nExcludedRooms[1] = -1;
   m_paint.twoRegionsShown = false;
-  ForgetPaneReferences(std::function<bool(const CRegion*)>());
+  m_paneRegistry.Notify(DrawingChange::Replaced());
 }
 
 void CKOVView::ForgetRegion(const CRegion* region) {
@@ -269,7 +269,7 @@ void CKOVView::ForgetRegion(const CRegion* region) {
     if (*slot == region) *slot = nullptr;
   // A point being moved may belong to the region (a marker or a text placed in it).
   m_capture.movedPoint = nullptr;
-  ForgetPaneReferences([region](const CRegion* r) { return r == region; });
+  m_paneRegistry.Notify(DrawingChange::RegionsDeleted([region](const CRegion* r) { return r == region; }));
 }
 
 void CKOVView::UpdateSymbolGallery() {

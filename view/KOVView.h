@@ -42,6 +42,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Timers.h"
 #include "view/CallbackRegistry.h"
+#include "view/CommandIds.h"
 #include "view/ModeTables.h"
 #include "view/Panes.h"
 #include "view/ViewShell.h"
@@ -86,59 +87,6 @@ inline constexpr int MK_RBUTTON = 0x0002;
 inline constexpr int MK_SHIFT = 0x0004;
 inline constexpr int MK_CONTROL = 0x0008;
 inline constexpr int MK_MBUTTON = 0x0010;
-
-// Command ids of the view.
-inline constexpr int ID_TOGGLE_PAN_FLAG = 32780;
-inline constexpr int ID_CENTER_ON_CURSOR = 32781;
-inline constexpr int ID_ZOOMTOFIT = 32782;
-inline constexpr int ID_CENTER_ON_CAPTURE = 32787;
-inline constexpr int ID_TOGGLE_SYMBOLS = 32779;
-inline constexpr int ID_VIEWPLAN = 32791;
-inline constexpr int ID_VIEWELEVATION = 32792;
-inline constexpr int ID_VIEW3D = 32793;
-inline constexpr int ID_MERGE_ROOMS = 32796;
-inline constexpr int ID_KILLVERTEX = 32805;
-inline constexpr int ID_OPTIONS = 32806;
-inline constexpr int ID_FLOORS = 32812;
-inline constexpr int ID_ZOOMMODE = 32823;
-inline constexpr int ID_PANMODE = 32824;
-inline constexpr int ID_VIEW_ZOOMTOFIRROOM = 32838;
-inline constexpr int ID_PLANE_LINE_STYLE_ON = 32842;
-inline constexpr int ID_PLANE_LINE_STYLE_OFF = 32843;
-inline constexpr int ID_INSTRUMENT_DISTO_TRIGGER_AT_LOGGER = 32871;
-inline constexpr int ID_VIEW_ZOOMTOWINDOW = 32886;
-inline constexpr int ID_FILE_SETTINGS = 32891;
-inline constexpr int ID_INSTRUMENT_DISTO_TRIGGER_AT_DISTO = 32894;
-inline constexpr int ID_UNITS = 32927;
-inline constexpr int ID_ENDROOM_ATANOTHERROOM = 32930;
-inline constexpr int ID_ENDROOM_ATSTARTOFROOM = 32931;
-inline constexpr int ID_VIEW_ZOOM_PREVIOUS = 32934;
-inline constexpr int ID_FREEHAND_ONWALL = 32938;
-inline constexpr int ID_FREEHAND_OFFWALL = 32939;
-inline constexpr int ID_FREEHAND_OFF = 32944;
-inline constexpr int ID_FREEHAND_SNAPTO_WALLCORNER = 32953;
-inline constexpr int ID_QUERY_DISTANCE_WALLWALL = 32958;
-inline constexpr int ID_VIEW_ZOOMTOFITWALL = 32980;
-inline constexpr int ID_VIEW_QUICKSYMBOLDIALOG = 33058;
-inline constexpr int ID_TURN_ON_3D_DISTO = 33068;
-// The total station's commands.
-inline constexpr int ID_STATION_ADD_FROM_AT = 32794;
-inline constexpr int ID_POSITIONINSTRUMENT = 32807;
-inline constexpr int ID_STATION_SETUP = 32876;
-inline constexpr int ID_TOOLS_MODIFYSTATION = 32882;
-inline constexpr int ID_TPS_OPTIONS = 32884;
-inline constexpr int ID_INSTRUMENT_TPS_NEWSETUP_WALLRESECTION = 32926;
-inline constexpr int ID_TPS_INTERSECT = 32946;
-inline constexpr int ID_STATION_ADD_AT_CURSOR = 33001;
-inline constexpr int ID_STATION_RESECTION = 33012;
-inline constexpr int ID_EXPORTDXF = 32825;
-inline constexpr int ID_ZOOMTOPATH = 33079;
-inline constexpr int ID_CHK_VRTULPORT = 33380;
-inline constexpr int IDC_SNAPGRID = 1003;
-inline constexpr int IDC_HIDE_SYMBOLS = 1016;
-inline constexpr int IDC_LAYER_LIST = 1035;
-inline constexpr int IDC_KEEP_CENTER = 1237;
-inline constexpr int IDC_SHOW_CALCULATOR = 1246;
 
 // Docking panes of the main frame by id.
 inline constexpr int kCalculatorPaneId = 103;
@@ -283,24 +231,24 @@ struct ViewCaptureState {
 // calculator (the shell's); a pane's window comes and goes, the object stays until its slot is
 // forgotten. The query and select-rooms panes are children of the view.
 struct ViewPanes {
-  std::unique_ptr<CChangeLengthDlg> wallLength;        // 1, the edit-wall pane
-  std::unique_ptr<CBraceLengthDlg> braceLength;        // 2
-  std::unique_ptr<CNewSymbolDlg> newSymbol;            // 4, on demand
-  std::unique_ptr<CWebcamDirectShowDlg> photo;         // 5, on demand
-  std::unique_ptr<CStairsDlg> stairs;                  // 6, on demand
-  std::unique_ptr<CBeamDlg> beam;                      // 7
+  std::unique_ptr<ChangeLengthPane> wallLength;        // 1, the edit-wall pane
+  std::unique_ptr<BraceLengthPane> braceLength;        // 2
+  std::unique_ptr<NewSymbolPane> newSymbol;            // 4, on demand
+  std::unique_ptr<PhotoPane> photo;                    // 5, on demand
+  std::unique_ptr<StairsPane> stairs;                  // 6, on demand
+  std::unique_ptr<BeamPane> beam;                      // 7
   QPointer<CQueryDlg> query;                           // 8
-  std::unique_ptr<CRoomPropertiesDlg> roomProperties;  // 9
+  std::unique_ptr<RoomPropertiesPane> roomProperties;  // 9
   QPointer<CSelectRoomsDlg> selectRooms;               // 10
-  std::unique_ptr<RoomMissclosureDlg> misclosure;      // 11
-  std::unique_ptr<CRecessDlg> recess;                  // 12
-  std::unique_ptr<TileSetting> tileSetting;            // 13, on demand
-  std::unique_ptr<CFileTransformDlg> fileTransform;    // 14, on demand
-  std::unique_ptr<CQuickSymbolDlg> quickSymbol;        // 15
+  std::unique_ptr<MisclosurePane> misclosure;          // 11
+  std::unique_ptr<RecessPane> recess;                  // 12
+  std::unique_ptr<TileSettingPane> tileSetting;        // 13, on demand
+  std::unique_ptr<FileTransformPane> fileTransform;    // 14, on demand
+  std::unique_ptr<QuickSymbolPane> quickSymbol;        // 15
   QPointer<QWidget> calculator;                        // 16, the shell's
-  std::unique_ptr<CMarkerDlg> marker;                  // 17
-  std::unique_ptr<CAddTextDlg> addText;                // 18
-  std::unique_ptr<CModifyTextDlg> modifyText;          // 19, on demand
+  std::unique_ptr<MarkerPane> marker;                  // 17
+  std::unique_ptr<AddTextPane> addText;                // 18
+  std::unique_ptr<ModifyTextPane> modifyText;          // 19, on demand
 };
 
 class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
@@ -751,14 +699,6 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   bool OnKeyDown_AdjustRegion(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_AddVertex(int key, int repeatCount, int keyFlags);
   bool OnKeyDown_MatchHeights(int key, int repeatCount, int keyFlags);
-  static constexpr int ID_ROOM_ADJUSTROOM = 32832;
-  static constexpr int ID_CHANGELENGTH = 32798;
-  static constexpr int ID_ADDBRACE = 32800;
-  static constexpr int ID_CHANGEBRACE = 32801;
-  static constexpr int ID_FREEZE = 32802;
-  static constexpr int ID_THAW = 32803;
-  static constexpr int ID_COMPUTE = 32804;
-  static constexpr int ID_ROOM_RESTOREMEASUREDLENGTHS = 33037;
   // Adjust Room: the region under the cursor is taken into adjust mode.
   void OnRoomAdjustRoom();
   void OnFreeze();
@@ -831,9 +771,6 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // Docks a pane's window at the right of the drawing (the panes without a docking pane of their
   // own); without a frame the window floats at the drawing's top-right corner.
   void DockPaneWindow(QWidget* window);
-  // The panes drop what they hold of the regions that go (every region when `goes` is null):
-  // regions, items, texts, braces and rooms.
-  void ForgetPaneReferences(const std::function<bool(const CRegion*)>& goes);
   // (pane messages: further declarations here)
 
   // ViewRoomCommands.cpp: room and wall editing commands (OnKeyDown_AddVertex and
@@ -883,7 +820,7 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   void AddCeilingMarker(int kind);
   void AddFloorMarker(int kind);
   // The marker pane (made on first use) of the kind, on the current region.
-  CMarkerDlg& PrepareMarkerPane(int kind);
+  MarkerPane& PrepareMarkerPane(int kind);
   void OnAddHeightMarker();
   void OnRoomObjectsModifyCeilingMarker();
   // The label and marker placing steps (76, 77, 84, 85) in the Edit mode.
@@ -917,17 +854,6 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   // The add-text pane's message: lParam 1 place the text, 2 cancel.
   void OnPlaceText(std::intptr_t lParam);
   void OnModifyTextClosed();
-  // Placing (ViewPlacing.cpp). Command ids of the placing and item-editing commands.
-  static constexpr int ID_ADDSYMBOL = 32786;
-  static constexpr int ID_ADDTEXT = 32789;
-  static constexpr int ID_ADDTEXT_RIBBON = 33069;
-  static constexpr int ID_OBJECTS_ADD_STAIRS = 32846;
-  static constexpr int ID_ROOM_ADD_ADDBEAM = 33040;
-  static constexpr int ID_ROOM_EDIT_ADDRECESS = 32986;
-  static constexpr int ID_OBJECTS_MODIFY_MODIFYTEXT = 32845;
-  static constexpr int ID_ROOM_MODIFYSYMBOLS = 32844;
-  static constexpr int ID_ROOM_OBJECTS_MODIFY_MODIFYSTAIRS = 32881;
-  static constexpr int ID_ROOM_EDIT_EDITBEAM = 33041;
   // What a placement command opens: the precondition messages differ by kind.
   enum class PlacementKind { symbol, stairs, beam, text };
   // The shared preconditions of the placement commands; false after the refusal's message.
@@ -976,7 +902,7 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   bool IsBeamInDocument(const CBeam* beam) const;
   // Opens the beam pane for adding (editing 0) or for the pick of a beam to edit (1); null when
   // placing is refused or the pane is already open.
-  CBeamDlg* OpenBeamPane(const char* caption, int editing);
+  BeamPane* OpenBeamPane(const char* caption, int editing);
   // (placing and picking: further declarations here)
   bool AddSymbolKey(int key, int repeatCount, int keyFlags);
   bool ItemSelectKey(int key, int repeatCount, int keyFlags);
@@ -1181,6 +1107,9 @@ class CKOVView : public QWidget, public ViewHost, public MessageReceiver {
   ViewPaintState m_paint;
   ViewRegions m_regions;
   ViewCaptureState m_capture;
+  // Every pane of this view, made before the slots and gone after them, so that each pane can
+  // leave it as it goes.
+  PaneRegistry m_paneRegistry;
   ViewPanes m_panes;
 
  protected:

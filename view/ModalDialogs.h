@@ -116,6 +116,6 @@ class ModalDialogs {
   // The "Symbol Manager", modal.
   virtual void ShowSymbolManager();
   // The "Export DXF Settings" box over the drawing; true after OK with what the writer is told.
-  // Without an override the box opens with no parent window.
+  // Without an override (a view without the program's shell) it is cancelled: false.
   virtual bool DxfExportSettingsBox(CKOVDoc& doc, DxfExportSettings& settings);
 };

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/dialogs/FullDxfDialog.h"
 #include "platform/gui/ProgramText.h"
 #include "ui/BaseDialog.h"
 #include "ui/Units.h"
@@ -170,6 +169,7 @@ void ModalDialogs::ShowFloors() {}
 
 void ModalDialogs::ShowSymbolManager() {}
 
-bool ModalDialogs::DxfExportSettingsBox(CKOVDoc& doc, DxfExportSettings& settings) {
-  return RunDxfExportSettings(nullptr, doc, settings);
+bool ModalDialogs::DxfExportSettingsBox(CKOVDoc&, DxfExportSettings&) {
+  // The box is an exchange window, above the view: only the shell can open it.
+  return false;
 }

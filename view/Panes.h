@@ -5,33 +5,29 @@
 // down: when the user closes it, it posts its close message to the view, and the view's handler
 // destroys the window or forgets the pane (ViewPaneMessages.cpp).
 //
-// Each class here holds the members the view sets and reads, and the operations the view calls.
-// Their bodies are the least the view needs (the model edits the view relies on); the panes of
-// the symbol, placed-object and exchange tools derive from them and add their controls. Until
-// those exist the program shows these themselves: a window with the pane's caption and a Close
-// button that posts the pane's message, which is also how tests drive them.
+// A pane is its form (fields, rules and edits, without a window: library/, objects/, exchange/)
+// and its window, which the shell's factory makes (the dialogs folder beside the form). The
+// classes here are what the view knows of each pane: the form's members it sets and reads, the
+// operations it calls, and what the pane asks of the view. Every pane hears the view's one
+// notice when objects of the drawing go away (NotifyDrawingChange), so none keeps a pointer
+// into the drawing across a change it did not make.
 
 #include <QPointer>
-#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "model/PrecisionPoint.h"
+#include "exchange/ReportPaneForms.h"
+#include "library/RoomPropertiesForm.h"
+#include "library/SymbolPaneForms.h"
+#include "model/DrawingChange.h"
+#include "objects/ItemPaneForms.h"
+#include "objects/LengthPaneForms.h"
 #include "platform/gui/Messages.h"
 
-class CBeam;
-class CBrace;
-class CCamera;
 class CKOVView;
-class CPlacedSymbol;
-class CRegion;
-class CRoom;
-class CStair;
-class CSymbol;
-class CTextMessage;
+class ViewHost;
 class QWidget;
 
 // The view's messages from its panes (lParam 0 unless said).
@@ -68,7 +64,8 @@ inline constexpr int kModifyTextPaneId = 111;
 inline constexpr int kTileSettingPaneId = 112;
 inline constexpr int kMarkerPaneId = 113;
 
-// What every tool pane has: its window, caption, controls by id and the close message it posts.
+// What every tool pane has as the view sees it: its window, caption, ids and the close message
+// it posts.
 class ToolPane {
  public:
   ToolPane(CKOVView* view, int closeMessage, int templateId, int paneId, std::string caption);
@@ -83,7 +80,7 @@ class ToolPane {
 
   bool HasWindow() const;
   // The window, made when missing (the pane's Create); hosted by the frame's docking pane.
-  virtual QWidget* CreateWindow();
+  QWidget* CreateWindow();
   QWidget* Window() const;
   virtual void DestroyWindow();
   // The pane's window height in pixels (0 without a window).
@@ -92,24 +89,22 @@ class ToolPane {
   const std::string& Caption() const { return m_strCaption; }
   virtual void SetCaption(const std::string& caption);
 
-  // Controls by their dialog ids. A control not yet touched is enabled and empty.
-  virtual void EnableControl(int id, bool enable);
-  bool IsControlEnabled(int id) const;
-  virtual void SetControlText(int id, const std::string& text);
-  std::string ControlText(int id) const;
-  // The control gets the focus (its text selected when asked); it is the focused field from now.
-  virtual void FocusControl(int id, bool selectText = false);
-  // The pane gets the focus (its focused field, when it has one).
-  virtual void FocusPane();
-  int focusedField = 0;
-  int focusCount = 0;  // how often the pane or one of its controls took the focus
-  // Members to controls (true) or controls to members (false); the stand-ins keep no controls.
-  virtual void UpdateData(bool toControls);
-
   // Posts the pane's close message to the view with wParam, as the pane's own close does.
   void PostClosed(std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
 
+  // The view's one notice: objects of the drawing go away (regions deleted, an undo copy
+  // restored, a drawing opened or made new).
+  virtual void NotifyDrawingChange(const DrawingChange& change) = 0;
+
  protected:
+  // The pane's window, made by the pane's own class (the dialogs folder of its subsystem).
+  virtual QWidget* BuildWindow() = 0;
+  // The stand-in window of a pane whose own window is still to come: its caption and a Close
+  // button that closes the pane the way the pane's own close does, by its message to the view.
+  QWidget* BuildStandInWindow();
+  // The window takes the focus.
+  void FocusWindow();
+
   CKOVView* m_pView;
 
  private:
@@ -117,260 +112,160 @@ class ToolPane {
   int m_nTemplateId;
   int m_nPaneId;
   std::string m_strCaption;
-  std::map<int, bool> m_enabled;
-  std::map<int, std::string> m_texts;
   QPointer<QWidget> m_pWindow;
 };
 
-// Slot 1: the edit-wall pane ("Edit Wall"). Posts UWM_PANE_RESULT (1 apply, 2 cancel).
-class CChangeLengthDlg : public ToolPane {
+// The view as the forms' host.
+ViewHost* HostOf(CKOVView* view);
+
+// A pane over its form: the form's fields and operations, the window's focus with them, and the
+// view's notice handed to the form.
+template <class Form>
+class FormPane : public ToolPane, public Form {
  public:
-  explicit CChangeLengthDlg(CKOVView* view);
-  double lengthValue = 0.0;      // shown "%.3f"
-  double currentLength = 0.0;    // "Current Length: %.3f"
-  double currentBearing = 0.0;   // dd.mmss, editable
-  double measuredBearing = 0.0;  // dd.mmss
-  double measuredLength = 0.0;
-  void SetMeasuredBearing(double degrees);
-  void SetCurrentBearing(double degrees);
-  void SetCurrentLength(double length) { currentLength = length; }
-  void SetValueText(double length) { lengthValue = length; }
-  void SetMeasuredLength(double length);
-  void ResetValues();
+  FormPane(CKOVView* view, int closeMessage, int templateId, int paneId, std::string caption)
+      : ToolPane(view, closeMessage, templateId, paneId, std::move(caption)), Form(HostOf(view)) {}
+
+  void FocusControl(int id, bool selectText = false) override {
+    Form::FocusControl(id, selectText);
+    FocusWindow();
+  }
+  void FocusPane() override {
+    Form::FocusPane();
+    FocusWindow();
+  }
+  void NotifyDrawingChange(const DrawingChange& change) override { this->OnDrawingChange(change); }
+};
+
+// Slot 1: the edit-wall pane ("Edit Wall"). Posts UWM_PANE_RESULT (1 apply, 2 cancel).
+class ChangeLengthPane : public FormPane<ChangeLengthForm> {
+ public:
+  explicit ChangeLengthPane(CKOVView* view);
   // Applies the length and the bearing to the selected wall: the pane's result goes to the view
   // by its message, once the view is back on the region being adjusted.
   virtual void ApplyLength() { PostClosed(1); }
 };
 
 // Slot 2: the brace-length pane. Posts UWM_BRACELENGTH_CLOSED.
-class CBraceLengthDlg : public ToolPane {
+class BraceLengthPane : public FormPane<BraceLengthForm> {
  public:
-  explicit CBraceLengthDlg(CKOVView* view);
-  int mode = 1;  // 1 an existing brace, 2 a new brace
-  double fixedLength = -1.0;
-  int fixFlag = 0;
-  std::string lengthText;  // "%.3f"
-  CBrace* brace = nullptr;
-  // The selected brace's plan length and its fixed length (-1 when not fixed).
-  virtual void ShowBraceLength();
-  virtual void UpdateFixLabel(int focus);
+  explicit BraceLengthPane(CKOVView* view);
 };
 
 // Slot 4: the symbol placement pane. Posts UWM_NEWSYMBOL_CLOSED.
-class CNewSymbolDlg : public ToolPane {
+class NewSymbolPane : public FormPane<NewSymbolForm> {
  public:
-  explicit CNewSymbolDlg(CKOVView* view);
-  int editFlag = 0;      // 0 add, 1 edit
-  int freehandMode = 0;  // 0, 1, 2
-  int clickState = 0;
-  int placedCount = 0;  // symbols placed in the current region
-  int previewFlag = 0;
-  int libraryFlag = 0;
-  int followFlag = 0;  // in edit mode: the preview follows the fields
-  CPlacedSymbol* placedSymbol = nullptr;
-  CSymbol* librarySymbol = nullptr;
-  std::array<int, 6> options{};  // the six digits of the library symbol's field code
-  std::string symbolName;
-  virtual void BeginEditSymbol();
-  virtual void RefreshPlacedSymbol();
-  virtual void ApplySymbolName();
-  virtual void EnableFields(int enable);
-  virtual void UndoLastSymbol();
+  explicit NewSymbolPane(CKOVView* view);
 };
 
 // Slot 5: the photo pane. Posts UWM_PHOTO_CLOSED.
-class CWebcamDirectShowDlg : public ToolPane {
+class PhotoPane : public FormPane<PhotoForm> {
  public:
-  explicit CWebcamDirectShowDlg(CKOVView* view);
-  int captureFlag = 0;
-  bool captureTimerRunning = false;  // its timer 1
-  CCamera* camera = nullptr;
-  std::string photoPath;
-  std::string shownPhoto;
-  virtual void KillCaptureTimer() { captureTimerRunning = false; }
-  virtual void SetCurrentPhoto();
-  virtual void ShowPhoto(const std::string& path, int flag);
+  explicit PhotoPane(CKOVView* view);
 };
 
 // Slot 6: the stairs pane. Posts UWM_STAIRS_CLOSED.
-class CStairsDlg : public ToolPane {
+class StairsPane : public FormPane<StairsForm> {
  public:
-  explicit CStairsDlg(CKOVView* view);
-  CStair* stairs = nullptr;  // the stairs being edited
-  int editFlag = 0;
-  int previewFlag = 0;
-  int freehandMode = 0;
-  int placedCount = 0;
-  std::string pendingValue;
-  virtual void AddStair();
-  virtual void FocusField();
-  virtual void UndoLastStair();
-};
-
-// One end of a beam as the beam pane holds it.
-struct BeamEndChoice {
-  CRegion* region = nullptr;
-  int wall = -1;
-  int vertex = -1;
+  explicit StairsPane(CKOVView* view);
 };
 
 // Slot 7: the beam pane. Posts UWM_BEAM_CLOSED.
-class CBeamDlg : public ToolPane {
+class BeamPane : public FormPane<BeamForm> {
  public:
-  explicit CBeamDlg(CKOVView* view);
-  ~CBeamDlg() override;
-  int editing = 0;  // 0 while adding
-  BeamEndChoice first;
-  BeamEndChoice second;
-  int endSelector = 0;  // 0 first end, else the second; -1 after a pick
-  int linkedFlag = 0;
-  CRoom* linkedRoom = nullptr;
-  int linkedRoomRegionId = -1;
-  std::array<double, 4> offsets{};
-  std::array<int, 2> endFlags{};
-  std::unique_ptr<CPrecisionPoint> labelPoints[2];
-  std::string startText, widthText, endText, depthText;
-  int freehandMode = 0;
-  int adding = 0;
-  int previewCount = 0;  // preview beams it added
-  int entryCounter = 0;
-  int inUse = 0;
-  std::unique_ptr<CPrecisionPoint> measuredPoints[3];
-  std::string layerName;
-  CBeam* beam = nullptr;  // the picked beam, out of its region until the pane puts it back
-  virtual void UpdateBeam(int flag);
-  virtual void EnableControls(int flag);
-  virtual void RemovePreviewBeam();
+  explicit BeamPane(CKOVView* view);
 };
 
 // Slot 9: the attribute editor. Posts UWM_ROOMPROPERTIES_CLOSED.
-class CRoomPropertiesDlg : public ToolPane {
+class RoomPropertiesPane : public FormPane<RoomPropertiesForm> {
  public:
-  explicit CRoomPropertiesDlg(CKOVView* view);
-  int inUse = 0;
-  CRoom* room = nullptr;
+  explicit RoomPropertiesPane(CKOVView* view);
   // Its window for the current room.
   virtual void Create();
 };
 
 // Slot 11: the misclosure report. Posts UWM_MISCLOSURE_CLOSED.
-class RoomMissclosureDlg : public ToolPane {
+class MisclosurePane : public FormPane<MisclosureReportForm> {
  public:
-  explicit RoomMissclosureDlg(CKOVView* view);
-  // The rooms reported, with each region's misclosure (filled by ShowMisclosureReport).
-  struct Row {
-    std::string name;
-    double dx = 0.0;
-    double dy = 0.0;
-  };
-  std::vector<Row> rows;
+  explicit MisclosurePane(CKOVView* view);
 };
 
 // Slot 12: the recess pane. Posts UWM_RECESS_CLOSED.
-class CRecessDlg : public ToolPane {
+class RecessPane : public FormPane<RecessForm> {
  public:
-  explicit CRecessDlg(CKOVView* view);
-  std::string pendingValue;
+  explicit RecessPane(CKOVView* view);
 };
 
 // Slot 13: the tile settings pane. Posts UWM_TILESETTING_CLOSED.
-class TileSetting : public ToolPane {
+class TileSettingPane : public FormPane<TileSettingForm> {
  public:
-  explicit TileSetting(CKOVView* view);
-  int busy = 0;
-  int editState = 0;
-  int loads = 0;
-  int applies = 0;
-  virtual void LoadFromGrid(CRegion& region);
-  virtual void ApplyToGrid(CRegion& region);
+  explicit TileSettingPane(CKOVView* view);
 };
 
 // Slot 14: the file-transformation pane; it hears UWM_TRANSFORM_STEP.
-class CFileTransformDlg : public ToolPane {
+class FileTransformPane : public FormPane<FileTransformForm> {
  public:
-  explicit CFileTransformDlg(CKOVView* view);
-  int lastStepMessage = 0;  // the wParam of the last UWM_TRANSFORM_STEP
-  int shownAgain = 0;
-  // Deletes the temporary stations ("FTrans" in their names) and clears every highlight.
-  virtual void DeleteTempStations();
-  // The pane's cancel of a measurement (Esc in mode 11).
-  virtual void AbandonMeasure();
-  virtual void ShowAgain() { ++shownAgain; }
+  explicit FileTransformPane(CKOVView* view);
 };
 
 // Slot 15: the quick-symbol palette. Posts UWM_QUICKSYMBOL_CLOSED.
-class CQuickSymbolDlg : public ToolPane {
+class QuickSymbolPane : public FormPane<QuickSymbolForm> {
  public:
-  explicit CQuickSymbolDlg(CKOVView* view);
-  int buttonCount = 0;  // the palette's symbol buttons
-  int dockedSize = 0;
-  virtual void LoadSymbols();
-  virtual void DeleteButtons() { buttonCount = 0; }
+  explicit QuickSymbolPane(CKOVView* view);
 };
 
 // Slot 17: the height marker pane (kinds 3 and 4). Posts UWM_MARKER_CLOSED.
-class CMarkerDlg : public ToolPane {
+class MarkerPane : public FormPane<MarkerForm> {
  public:
-  explicit CMarkerDlg(CKOVView* view);
-  int kind = 3;  // 3 add ceiling height, 4 edit ceiling height
-  CRegion* region = nullptr;
-  double x = 0.0;
-  double y = 0.0;
-  double height = 0.0;
-  double instrumentElevation = 0.0;
-  int heightKind = 0;  // 0 structural, 1 false ceiling
-  int resultMode = 0;  // 2: delete requested
-  int heightTypeChanges = 0;
-  virtual void OnSelchangeHeightType();
-  // The pane's OK: the height goes to the room and its markers (kinds 3 and 4).
-  virtual void OnOK();
+  explicit MarkerPane(CKOVView* view);
+
+ protected:
+  void ApplyMarkerToView(int heightKind) override;
 };
 
 // Slot 18: the text placement pane. Posts UWM_TEXT_PLACE (lParam 1 place, 2 cancel).
-class CAddTextDlg : public ToolPane {
+class AddTextPane : public FormPane<AddTextForm> {
  public:
-  explicit CAddTextDlg(CKOVView* view);
-  std::string text;
-  double height = 0.15;
-  int layerIndex = 0;
-  int rememberedMode = 0;
-  int rememberedStep = 0;
-  int editState = 0;
+  explicit AddTextPane(CKOVView* view);
 };
 
 // Slot 19: the modify-text pane. Posts UWM_MODIFYTEXT_CLOSED.
-class CModifyTextDlg : public ToolPane {
+class ModifyTextPane : public FormPane<ModifyTextForm> {
  public:
-  explicit CModifyTextDlg(CKOVView* view);
-  CTextMessage* editedText = nullptr;
-  std::string text;
-  double height = 0.15;
-  int heightInteger = 0;
-  int loads = 0;
-  virtual void LoadText();
-  virtual void ApplyToText();
+  explicit ModifyTextPane(CKOVView* view);
 };
 
-// Makes the panes: the shell gives the program's, tests give their own. Without an override
-// each is the pane described above.
+// The panes of one view, in the order they were made: the view's notice reaches each of them.
+class PaneRegistry {
+ public:
+  void Add(ToolPane* pane) { m_panes.push_back(pane); }
+  void Remove(ToolPane* pane);
+  void Notify(const DrawingChange& change) const;
+
+ private:
+  std::vector<ToolPane*> m_panes;
+};
+
+// Makes the panes: the shell gives the program's (their own windows), tests may give their own.
+// Without an override each is a pane with the stand-in window, as a view without a shell has.
 class PaneFactory {
  public:
   virtual ~PaneFactory() = default;
-  virtual std::unique_ptr<CChangeLengthDlg> MakeChangeLength(CKOVView* view);
-  virtual std::unique_ptr<CBraceLengthDlg> MakeBraceLength(CKOVView* view);
-  virtual std::unique_ptr<CNewSymbolDlg> MakeNewSymbol(CKOVView* view);
-  virtual std::unique_ptr<CWebcamDirectShowDlg> MakePhoto(CKOVView* view);
-  virtual std::unique_ptr<CStairsDlg> MakeStairs(CKOVView* view);
-  virtual std::unique_ptr<CBeamDlg> MakeBeam(CKOVView* view);
-  virtual std::unique_ptr<CRoomPropertiesDlg> MakeRoomProperties(CKOVView* view);
-  virtual std::unique_ptr<RoomMissclosureDlg> MakeMisclosureReport(CKOVView* view);
-  virtual std::unique_ptr<CRecessDlg> MakeRecess(CKOVView* view);
-  virtual std::unique_ptr<TileSetting> MakeTileSetting(CKOVView* view);
-  virtual std::unique_ptr<CFileTransformDlg> MakeFileTransform(CKOVView* view);
-  virtual std::unique_ptr<CQuickSymbolDlg> MakeQuickSymbol(CKOVView* view);
-  virtual std::unique_ptr<CMarkerDlg> MakeMarker(CKOVView* view);
-  virtual std::unique_ptr<CAddTextDlg> MakeAddText(CKOVView* view);
-  virtual std::unique_ptr<CModifyTextDlg> MakeModifyText(CKOVView* view);
+  virtual std::unique_ptr<ChangeLengthPane> MakeChangeLength(CKOVView* view);
+  virtual std::unique_ptr<BraceLengthPane> MakeBraceLength(CKOVView* view);
+  virtual std::unique_ptr<NewSymbolPane> MakeNewSymbol(CKOVView* view);
+  virtual std::unique_ptr<PhotoPane> MakePhoto(CKOVView* view);
+  virtual std::unique_ptr<StairsPane> MakeStairs(CKOVView* view);
+  virtual std::unique_ptr<BeamPane> MakeBeam(CKOVView* view);
+  virtual std::unique_ptr<RoomPropertiesPane> MakeRoomProperties(CKOVView* view);
+  virtual std::unique_ptr<MisclosurePane> MakeMisclosureReport(CKOVView* view);
+  virtual std::unique_ptr<RecessPane> MakeRecess(CKOVView* view);
+  virtual std::unique_ptr<TileSettingPane> MakeTileSetting(CKOVView* view);
+  virtual std::unique_ptr<FileTransformPane> MakeFileTransform(CKOVView* view);
+  virtual std::unique_ptr<QuickSymbolPane> MakeQuickSymbol(CKOVView* view);
+  virtual std::unique_ptr<MarkerPane> MakeMarker(CKOVView* view);
+  virtual std::unique_ptr<AddTextPane> MakeAddText(CKOVView* view);
+  virtual std::unique_ptr<ModifyTextPane> MakeModifyText(CKOVView* view);
 };
 
 // Whether the pane exists and has its window.

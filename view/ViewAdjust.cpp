@@ -321,7 +321,7 @@ bool CKOVView::KeyAddBrace(CRegion& region, int key) {
   region.m_nSelectedItem = region.m_braces.GetSize() - 1;
   if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
   // The new brace goes to the brace pane, which can fix its length.
-  CBraceLengthDlg& pane = *m_panes.braceLength;
+  BraceLengthPane& pane = *m_panes.braceLength;
   if (!pane.HasWindow()) {
     pane.brace = brace;
     pane.mode = 2;
@@ -346,7 +346,7 @@ void CKOVView::OnChangeBrace() {
     return;
   }
   if (region->m_nSelectedItem < 0 || region->m_nSelectedItem >= region->m_braces.GetSize()) region->m_nSelectedItem = 0;
-  CBraceLengthDlg& pane = *m_panes.braceLength;
+  BraceLengthPane& pane = *m_panes.braceLength;
   if (!pane.HasWindow()) {
     pane.brace = region->m_braces.GetAt(region->m_nSelectedItem);
     pane.mode = 1;
@@ -362,7 +362,7 @@ void CKOVView::OnChangeBrace() {
 
 void CKOVView::ShowBraceLength() {
   CRegion* region = m_regions.current;
-  CBraceLengthDlg& pane = *m_panes.braceLength;
+  BraceLengthPane& pane = *m_panes.braceLength;
   if (region != nullptr && region->m_nSelectedItem >= 0 && region->m_nSelectedItem < region->m_braces.GetSize()) {
     pane.brace = region->m_braces.GetAt(region->m_nSelectedItem);
     pane.ShowBraceLength();
@@ -413,7 +413,7 @@ void CKOVView::OnChangeLength() {
   if (region == nullptr) return;
   if (region->m_nSelectedItem < 1 || region->m_nSelectedItem >= region->m_vertices.GetSize())
     region->m_nSelectedItem = 1;
-  CChangeLengthDlg& pane = *m_panes.wallLength;
+  ChangeLengthPane& pane = *m_panes.wallLength;
   if (!pane.HasWindow()) {
     pane.ResetValues();
     m_pShell->RefreshLeftPane();
@@ -435,7 +435,7 @@ void CKOVView::OnChangeLength() {
 }
 
 void CKOVView::FillEditWallPane(double length, double bearing, double measuredLength, double measuredBearing) {
-  CChangeLengthDlg& pane = *m_panes.wallLength;
+  ChangeLengthPane& pane = *m_panes.wallLength;
   pane.SetMeasuredBearing(measuredBearing);
   pane.SetCurrentBearing(bearing);
   pane.SetCurrentLength(length);

@@ -18,7 +18,6 @@
 
 namespace {
 
-inline constexpr int ID_CREATE_RECTANGLE = 32933;
 inline constexpr int kRoomErrorYes = 1;
 
 // A difference that counts as no misclosure at all: below 0.00001. Compared on the doubles, so

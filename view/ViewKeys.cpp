@@ -42,7 +42,7 @@ constexpr Accelerator kAccelerators[] = {
     {'X', true, false, false, ID_ENDROOM_ATSTARTOFROOM},
     {'P', true, false, false, ID_ENDROOM_ATANOTHERROOM},
     {'V', false, true, false, ID_KILLVERTEX},
-    {'W', false, true, false, CKOVView::ID_CHANGELENGTH},
+    {'W', false, true, false, ID_CHANGELENGTH},
     {'S', false, false, true, 33055},  // the symbol-grip toggle
     {'A', true, true, false, 32832},   // adjust room
     {'Y', true, false, false, 32804},  // compute

@@ -169,7 +169,7 @@ void CKOVView::PlaceMarkerAtCursor() {
   }
   if (m_state.promptStep != kStepPlaceCeilingMarkers) return;
   // Without the marker pane there is no marker being placed.
-  if (CMarkerDlg* pane = m_panes.marker.get()) {
+  if (MarkerPane* pane = m_panes.marker.get()) {
     CPrecisionPoint at;
     ScreenToWorld(m_nav.cursor, at);
     pane->x = at.x;

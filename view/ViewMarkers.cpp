@@ -32,21 +32,6 @@ constexpr char kClearFloor[] =
     "Adding a floor marker to a room requires that there is no preset floor height.\n"
     "Do you want to clear this floor height now?";
 
-constexpr int ID_ADDHEIGHTMARKER = 32788;
-constexpr int ID_ADDFLOORMARKER = 32790;
-constexpr int ID_ADD_FLOOR_MARKER_AT_VERTEX = 32816;
-constexpr int ID_ADD_CEILING_MARKER_AT_VERTEX = 32817;
-constexpr int ID_ADD_FLOOR_MARKER_FROM_VERTEX = 32818;
-constexpr int ID_ADD_CEILING_MARKER_FROM_VERTEX = 32819;
-constexpr int ID_EDIT_FLOOR_MARKER_AT_CURSOR = 32892;
-constexpr int ID_ROOM_OBJECTS_MODIFY_MODIFYCEILINGMARKER = 32893;
-constexpr int ID_ROOM_MOVEATTRIBUTES = 32976;
-constexpr int ID_PLACE_CEILING_MARKERS = 32984;
-constexpr int ID_PLACE_FLOOR_MARKERS = 32985;
-constexpr int ID_EDIT_FLOOR = 33008;
-constexpr int ID_ADD_FLOOR_MARKER_2 = 33071;
-constexpr int ID_ROOM_MOVEDETAILS = 33110;
-
 constexpr int kMaxMarkers = 3;
 
 bool IsSet(double height) {
@@ -118,9 +103,9 @@ void CKOVView::AddFloorMarker(int kind) {
 
 // --- The marker pane -----------------------------------------------------------------------------
 
-CMarkerDlg& CKOVView::PrepareMarkerPane(int kind) {
+MarkerPane& CKOVView::PrepareMarkerPane(int kind) {
   if (!m_panes.marker) m_panes.marker = Shell().PaneMaker().MakeMarker(this);
-  CMarkerDlg& pane = *m_panes.marker;
+  MarkerPane& pane = *m_panes.marker;
   pane.kind = kind;
   pane.SetCaption("Ceiling Height");
   pane.region = m_regions.current;
@@ -134,7 +119,7 @@ void CKOVView::OnAddHeightMarker() {
     return;
   }
   SetMode(kModeAddHeightMarker);
-  CMarkerDlg& pane = PrepareMarkerPane(3);
+  MarkerPane& pane = PrepareMarkerPane(3);
   pane.instrumentElevation = 0.0;
   const int at = m_pDoc->m_stations.FindByName(m_pDoc->m_strSetupStation);
   if (at >= 0) {
@@ -159,7 +144,7 @@ void CKOVView::OnRoomObjectsModifyCeilingMarker() {
     return;
   }
   SetMode(kModeAddHeightMarker);
-  CMarkerDlg& pane = PrepareMarkerPane(4);
+  MarkerPane& pane = PrepareMarkerPane(4);
   const CRoom& room = *region->m_pOwner;
   if (!region->m_falseCeilingMarkers.IsEmpty()) {
     const CPrecisionPoint& last = *region->m_falseCeilingMarkers.GetLast();

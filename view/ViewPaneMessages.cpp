@@ -38,47 +38,12 @@ void CKOVView::DockPaneWindow(QWidget* window) {
   window->show();
 }
 
-// --- References the panes hold ------------------------------------------------------------------
-
-void CKOVView::ForgetPaneReferences(const std::function<bool(const CRegion*)>& goes) {
-  auto gone = [&goes](const CRegion* region) { return region != nullptr && (!goes || goes(region)); };
-  // An item goes with the region whose list holds it.
-  auto heldBy = [this, &gone, &goes](auto member, const void* item) {
-    if (item == nullptr || m_pDoc == nullptr) return false;
-    for (const CRoom* room : m_pDoc->m_rooms)
-      for (const CRegion* region : room->m_regions)
-        for (const auto* candidate : region->*member)
-          if (static_cast<const void*>(candidate) == item) return gone(region);
-    return !goes;  // not in the drawing at all: only a full forget drops it
-  };
-  if (CBeamDlg* beam = m_panes.beam.get()) {
-    if (gone(beam->first.region)) beam->first.region = nullptr;
-    if (gone(beam->second.region)) beam->second.region = nullptr;
-    if (beam->linkedRoom != nullptr && (!goes || gone(beam->linkedRoom->FirstRegion()))) beam->linkedRoom = nullptr;
-  }
-  if (CMarkerDlg* marker = m_panes.marker.get(); marker != nullptr && gone(marker->region)) marker->region = nullptr;
-  if (CNewSymbolDlg* symbol = m_panes.newSymbol.get();
-      symbol != nullptr && heldBy(&CRegion::m_placedSymbols, symbol->placedSymbol))
-    symbol->placedSymbol = nullptr;
-  if (CStairsDlg* stairs = m_panes.stairs.get(); stairs != nullptr && heldBy(&CRegion::m_stairs, stairs->stairs))
-    stairs->stairs = nullptr;
-  if (CWebcamDirectShowDlg* photo = m_panes.photo.get();
-      photo != nullptr && heldBy(&CRegion::m_cameras, static_cast<const CPlacedSymbol*>(photo->camera)))
-    photo->camera = nullptr;
-  if (CModifyTextDlg* text = m_panes.modifyText.get(); text != nullptr && heldBy(&CRegion::m_texts, text->editedText))
-    text->editedText = nullptr;
-  if (heldBy(&CRegion::m_braces, m_panes.braceLength->brace)) m_panes.braceLength->brace = nullptr;
-  if (CRoomPropertiesDlg* props = m_panes.roomProperties.get();
-      props->room != nullptr && (!goes || gone(props->room->FirstRegion())))
-    props->room = nullptr;
-}
-
 // --- The edit-wall pane's result ----------------------------------------------------------------
 
 std::intptr_t CKOVView::OnPaneResult(int wParam, std::intptr_t) {
   m_pShell->SetLayerSelection(ToProgram(AppSettings().m_WallLayer));
   EditWallValues values;
-  CChangeLengthDlg& pane = *m_panes.wallLength;
+  ChangeLengthPane& pane = *m_panes.wallLength;
   values.length = pane.lengthValue;
   values.measuredBearing = pane.measuredBearing;
   values.currentBearing = pane.currentBearing;
@@ -140,7 +105,7 @@ void CKOVView::OnRecessClosed() {
 }
 
 void CKOVView::OnBeamClosed() {
-  CBeamDlg& pane = *m_panes.beam;
+  BeamPane& pane = *m_panes.beam;
   m_pShell->SetLayerSelection(ToProgram(AppSettings().m_WallLayer));
   SetMode(kModeReady);
   RestoreMode();
@@ -181,7 +146,7 @@ void CKOVView::OnStairsClosed() {
 }
 
 void CKOVView::OnQuickSymbolClosed() {
-  CQuickSymbolDlg& pane = *m_panes.quickSymbol;
+  QuickSymbolPane& pane = *m_panes.quickSymbol;
   pane.DeleteButtons();
   const int docked = pane.dockedSize;
   pane.DestroyWindow();
@@ -297,7 +262,7 @@ void CKOVView::EditSelectedRoomsProperties() {
 
 void CKOVView::ShowMisclosureReport() {
   CSelectRoomsDlg* pane = m_panes.selectRooms.data();
-  RoomMissclosureDlg& report = *m_panes.misclosure;
+  MisclosurePane& report = *m_panes.misclosure;
   report.rows.clear();
   if (pane != nullptr)
     for (CRoom* room : pane->m_rooms)

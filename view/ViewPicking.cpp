@@ -146,7 +146,7 @@ bool CKOVView::PickBeamAtCursor() {
   CRegion* region = nullptr;
   const bool found = FindNearestBeamInPlan(beam, region) && IsRegionInDocument(region);
   if (!m_panes.beam) m_panes.beam = Shell().PaneMaker().MakeBeam(this);
-  CBeamDlg& pane = *m_panes.beam;
+  BeamPane& pane = *m_panes.beam;
   if (found) {
     m_regions.current = region;
     beam->m_bHighlight = 1;
@@ -219,7 +219,7 @@ CCamera* CKOVView::PickPhotoAtCursor() {
   camera->m_bHighlight = 1;
   region->m_nSecondIndex = camera->m_nWall;
   region->m_nSelectedItem = camera->m_nReferenceVertex;
-  CWebcamDirectShowDlg& pane = *m_panes.photo;
+  PhotoPane& pane = *m_panes.photo;
   pane.camera = camera;
   pane.SetCurrentPhoto();
   pane.ShowPhoto(pane.photoPath, 0);
@@ -234,7 +234,7 @@ bool CKOVView::PickStairsAtCursor() {
   CStair* stairs = nullptr;
   CRegion* region = nullptr;
   if (!m_panes.stairs) m_panes.stairs = Shell().PaneMaker().MakeStairs(this);
-  CStairsDlg& pane = *m_panes.stairs;
+  StairsPane& pane = *m_panes.stairs;
   if (FindNearestStairsInPlan(stairs, region) && IsRegionInDocument(region)) {
     m_regions.current = region;
     stairs->m_bHighlight = 1;
@@ -261,7 +261,7 @@ bool CKOVView::PickSymbolAtCursor() {
   CPlacedSymbol* symbol = nullptr;
   CRegion* region = nullptr;
   if (!m_panes.newSymbol) m_panes.newSymbol = Shell().PaneMaker().MakeNewSymbol(this);
-  CNewSymbolDlg& pane = *m_panes.newSymbol;
+  NewSymbolPane& pane = *m_panes.newSymbol;
   const bool found = FindNearestSymbolInPlan(symbol, region) && IsRegionInDocument(region);
   if (found) {
     m_regions.current = region;
@@ -422,7 +422,7 @@ void CKOVView::PickSymbolByGrip(int keepGrip) {
 
 int CKOVView::ShowModifyTextPane(CTextMessage& text) {
   if (!m_panes.modifyText) m_panes.modifyText = Shell().PaneMaker().MakeModifyText(this);
-  CModifyTextDlg& pane = *m_panes.modifyText;
+  ModifyTextPane& pane = *m_panes.modifyText;
   pane.editedText = &text;
   pane.text = text.m_strText;
   pane.height = text.m_dHeight;
@@ -453,7 +453,7 @@ void CKOVView::OnModifyTextClosed() {
 
 bool CKOVView::PickWallForMode(int continueFlag) {
   const int mode = m_state.mode;
-  CBeamDlg* beamPane = mode == kModeAddBeam && m_panes.beam != nullptr ? m_panes.beam.get() : nullptr;
+  BeamPane* beamPane = mode == kModeAddBeam && m_panes.beam != nullptr ? m_panes.beam.get() : nullptr;
   if (beamPane != nullptr) {
     beamPane->UpdateData(false);
     if (beamPane->endSelector == 0) m_regions.second = m_regions.current;
@@ -507,41 +507,11 @@ bool CKOVView::PickWallForMode(int continueFlag) {
       m_panes.recess->pendingValue.clear();
       m_panes.recess->FocusPane();
     } else if (mode == kModeAddSymbol && IsPaneOpen(m_panes.newSymbol)) {
-      CNewSymbolDlg& pane = *m_panes.newSymbol;
-      if (previous != region) {
-        // Only the pane's own preview goes: a symbol placed before stays where it is.
-        if (previous != nullptr && pane.previewFlag == 1 && !previous->m_placedSymbols.IsEmpty() &&
-            previous->m_placedSymbols.GetLast() == pane.placedSymbol)
-          previous->m_placedSymbols.DeleteAt(previous->m_placedSymbols.GetSize() - 1);
-        auto preview = std::make_unique<CPlacedSymbol>();
-        preview->m_strName = pane.symbolName;
-        preview->m_nReferenceVertex = region->m_nSelectedItem;
-        preview->m_nWall = k;
-        pane.placedSymbol = region->m_placedSymbols.Add(std::move(preview));
-        pane.previewFlag = 1;
-      } else if (pane.placedSymbol != nullptr && region->m_placedSymbols.Contains(pane.placedSymbol)) {
-        pane.placedSymbol->m_nReferenceVertex = region->m_nSelectedItem;
-        pane.placedSymbol->m_nWall = k;
-      }
-      pane.RefreshPlacedSymbol();
+      m_panes.newSymbol->PlacePreviewOnWall(previous, *region, region->m_nSelectedItem, k);
     } else if (mode == kModeAddStairs && IsPaneOpen(m_panes.stairs)) {
-      CStairsDlg& pane = *m_panes.stairs;
-      if (previous != region) {
-        if (previous != nullptr && pane.previewFlag == 1 && !previous->m_stairs.IsEmpty() &&
-            previous->m_stairs.GetLast() == pane.stairs)
-          previous->m_stairs.DeleteAt(previous->m_stairs.GetSize() - 1);
-        auto preview = std::make_unique<CStair>();
-        preview->m_nReferenceVertex = region->m_nSelectedItem;
-        preview->m_nWall = k;
-        pane.stairs = region->m_stairs.Add(std::move(preview));
-        pane.previewFlag = 1;
-      } else if (pane.stairs != nullptr && region->m_stairs.Contains(pane.stairs)) {
-        pane.stairs->m_nReferenceVertex = region->m_nSelectedItem;
-        pane.stairs->m_nWall = k;
-      }
-      pane.FocusField();
+      m_panes.stairs->PlacePreviewOnWall(previous, *region, region->m_nSelectedItem, k);
     } else if (mode == kModeAddBeam && IsPaneOpen(m_panes.beam)) {
-      CBeamDlg& pane = *m_panes.beam;
+      BeamPane& pane = *m_panes.beam;
       pane.UpdateData(false);
       const CRegion* linkedFirst = pane.linkedRoom != nullptr ? pane.linkedRoom->FirstRegion() : nullptr;
       if (pane.linkedFlag == 1 && linkedFirst != nullptr && linkedFirst->m_pOwner == region->m_pOwner) {
@@ -798,7 +768,7 @@ bool CKOVView::EditModeMouseMove(int keyFlags, const ScreenPoint& point) {
 
 void CKOVView::EnableSymbolPaneControls(int enable) {
   if (!m_panes.newSymbol) return;
-  CNewSymbolDlg& pane = *m_panes.newSymbol;
+  NewSymbolPane& pane = *m_panes.newSymbol;
   const bool on = enable == 1;
   for (int id : {1018, 1021, 1004, 1005, 1035, 1036, 1160, 1060, 1153, 1000, 1161,
                  1033, 1002, 1001, 1159, 1062, 1183, 1137, 1244, 1247, 1246})
@@ -838,7 +808,7 @@ void CKOVView::OnModifyStairs() {
 
 void CKOVView::OnEditBeam() {
   // The pane waits for the pick of the beam to edit; no beam is made for it.
-  CBeamDlg* pane = OpenBeamPane("Edit Beam", 1);
+  BeamPane* pane = OpenBeamPane("Edit Beam", 1);
   if (pane == nullptr) return;
   pane->SetControlText(4, "Modify");
   pane->EnableControls(0);

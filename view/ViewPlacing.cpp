@@ -152,7 +152,7 @@ void CKOVView::StartAddSymbol() {
     return;
   }
   if (!m_panes.newSymbol) m_panes.newSymbol = Shell().PaneMaker().MakeNewSymbol(this);
-  CNewSymbolDlg& pane = *m_panes.newSymbol;
+  NewSymbolPane& pane = *m_panes.newSymbol;
   SaveMode2();
   SaveMode();
   pane.freehandMode = 0;
@@ -179,7 +179,7 @@ void CKOVView::OnObjectsAddStairs() {
   SaveMode2();
   SaveMode();
   if (!m_panes.stairs) m_panes.stairs = Shell().PaneMaker().MakeStairs(this);
-  CStairsDlg& pane = *m_panes.stairs;
+  StairsPane& pane = *m_panes.stairs;
   pane.freehandMode = 0;
   pane.editFlag = 0;
   pane.placedCount = 0;
@@ -193,13 +193,13 @@ void CKOVView::OnObjectsAddStairs() {
   ShowSelectionAndRepaint();
 }
 
-CBeamDlg* CKOVView::OpenBeamPane(const char* caption, int editing) {
+BeamPane* CKOVView::OpenBeamPane(const char* caption, int editing) {
   if (!PlacementAllowed(PlacementKind::beam)) return nullptr;
   SaveMode2();
   SaveMode();
   if (IsPaneOpen(m_panes.beam)) return nullptr;
   if (!m_panes.beam) m_panes.beam = Shell().PaneMaker().MakeBeam(this);
-  CBeamDlg& pane = *m_panes.beam;
+  BeamPane& pane = *m_panes.beam;
   Shell().RefreshLeftPane();
   ShowToolPane(pane);
   pane.SetCaption(caption);
@@ -213,9 +213,9 @@ CBeamDlg* CKOVView::OpenBeamPane(const char* caption, int editing) {
 }
 
 void CKOVView::OnRoomAddBeam() {
-  CBeamDlg* opened = OpenBeamPane("Add Beam", 0);
+  BeamPane* opened = OpenBeamPane("Add Beam", 0);
   if (opened == nullptr) return;
-  CBeamDlg& pane = *opened;
+  BeamPane& pane = *opened;
   CRegion* region = m_regions.current;
   if (region == nullptr || !IsRegionInDocument(region)) {
     ShowSelectionAndRepaint();
@@ -291,7 +291,7 @@ void CKOVView::OnSnapToWallCorner() {
 void CKOVView::OnAddText() {
   if (!PlacementAllowed(PlacementKind::text)) return;
   if (!m_panes.addText) m_panes.addText = Shell().PaneMaker().MakeAddText(this);
-  CAddTextDlg& pane = *m_panes.addText;
+  AddTextPane& pane = *m_panes.addText;
   ShowToolPane(pane);
   ApplicationSettings& settings = AppSettings();
   pane.height = settings.m_DefaultTextHeight;
@@ -318,7 +318,7 @@ bool CKOVView::IsTextInDocument(const CTextMessage* text) const {
 
 void CKOVView::OnPlaceText(std::intptr_t lParam) {
   if (!IsPaneOpen(m_panes.addText) || m_panes.addText->editState != 0) return;
-  CAddTextDlg& pane = *m_panes.addText;
+  AddTextPane& pane = *m_panes.addText;
   if (lParam == 2) {
     SetMode(pane.rememberedMode);
     SetPrompt(pane.rememberedStep);
@@ -484,7 +484,7 @@ bool CKOVView::OnKeyDown_SelectItemWall(int key) {
       // The beam pane keeps its own keys.
       if (m_state.mode == kModeAddBeam) return false;
       if (m_state.mode != kModeAddStairs) {
-        if (CNewSymbolDlg* pane = IsPaneOpen(m_panes.newSymbol) ? m_panes.newSymbol.get() : nullptr) {
+        if (NewSymbolPane* pane = IsPaneOpen(m_panes.newSymbol) ? m_panes.newSymbol.get() : nullptr) {
           if (pane->editFlag == 0) pane->UndoLastSymbol();
           if (region != nullptr && !region->m_placedSymbols.IsEmpty())
             region->m_placedSymbols.GetLast()->m_bHighlight = 0;
@@ -496,7 +496,7 @@ bool CKOVView::OnKeyDown_SelectItemWall(int key) {
           }
         }
       } else if (IsPaneOpen(m_panes.stairs)) {
-        CStairsDlg& pane = *m_panes.stairs;
+        StairsPane& pane = *m_panes.stairs;
         if (pane.editFlag == 0) pane.UndoLastStair();
         if (region != nullptr && !region->m_stairs.IsEmpty()) region->m_stairs.GetLast()->m_bHighlight = 0;
         if (region == nullptr || !region->m_stairs.Contains(pane.stairs)) pane.stairs = nullptr;
@@ -589,7 +589,7 @@ bool CKOVView::OnTilePaneClick() {
     if (CRegion* source = FindRegionById(region->m_nSourceRegionId)) m_regions.current = region = source;
   region->m_nState = 9;
   if (IsPaneOpen(m_panes.tileSetting)) {
-    TileSetting& pane = *m_panes.tileSetting;
+    TileSettingPane& pane = *m_panes.tileSetting;
     if (pane.editState != 0) {
       if (previous != nullptr && previous != region && previous->m_pGrid != nullptr)
         previous->m_pGrid->RemoveTileRooms();
@@ -634,7 +634,7 @@ void CKOVView::FreehandPlacement(const CPrecisionPoint& point, bool measured) {
 
   // Symbols.
   if (IsPaneOpen(m_panes.newSymbol) && (m_panes.newSymbol->freehandMode > 0 || measured)) {
-    CNewSymbolDlg& pane = *m_panes.newSymbol;
+    NewSymbolPane& pane = *m_panes.newSymbol;
     CPlacedSymbol* symbol = !region->m_placedSymbols.IsEmpty() ? region->m_placedSymbols.GetLast() : nullptr;
     if (symbol != nullptr && WallIsValid(*region, symbol->m_nReferenceVertex, symbol->m_nWall)) {
       auto put = [&](int field, double value, double& member) {
@@ -687,7 +687,7 @@ void CKOVView::FreehandPlacement(const CPrecisionPoint& point, bool measured) {
 
   // Stairs.
   if (IsPaneOpen(m_panes.stairs) && (m_panes.stairs->freehandMode > 0 || measured)) {
-    CStairsDlg& pane = *m_panes.stairs;
+    StairsPane& pane = *m_panes.stairs;
     CStair* stairs = !region->m_stairs.IsEmpty() ? region->m_stairs.GetLast() : nullptr;
     if (stairs != nullptr && WallIsValid(*region, stairs->m_nReferenceVertex, stairs->m_nWall)) {
       const CPlacedSymbol wall = WallReferenceOf(stairs->m_nReferenceVertex, stairs->m_nWall);
@@ -728,7 +728,7 @@ void CKOVView::FreehandPlacement(const CPrecisionPoint& point, bool measured) {
 
   // Beams: the beam being entered is the region's last.
   if (IsPaneOpen(m_panes.beam) && (m_panes.beam->freehandMode > 0 || measured)) {
-    CBeamDlg& pane = *m_panes.beam;
+    BeamPane& pane = *m_panes.beam;
     CBeam* beam = !region->m_beams.IsEmpty() ? region->m_beams.GetLast() : nullptr;
     if (beam != nullptr) {
       const int field = pane.focusedField;

@@ -26,17 +26,6 @@ constexpr char kZeroOffsetQuestion[] =
     "An offset of zero will have no effect on the plane.  Add a new identical plane anyway?";
 constexpr char kPlaneFloor[] = "Plane Virtual Floor";
 
-constexpr int ID_ADD_PLANE_LINES = 32813;
-constexpr int ID_SELECT_PLANE = 32815;
-constexpr int ID_ADD_PLANE_POINTS = 32820;
-constexpr int ID_ADD_PLANE = 32828;
-constexpr int ID_OFFSET_PLANE = 32829;
-constexpr int ID_TARGET_HEIGHT = 32841;
-constexpr int ID_ADD_LINES_BETWEEN_POINTS = 32847;
-constexpr int ID_DELETE_LINES_BETWEEN_POINTS = 32848;
-constexpr int ID_PLANE_POINT_STEP71 = 32849;
-constexpr int ID_PLANE_POINT_STEP72 = 32850;
-
 constexpr int kStepSelectPlaneSide = 67;
 constexpr int kStepSelectPlaneWall = 68;
 constexpr int kStepAddLinesBetweenPoints = 69;

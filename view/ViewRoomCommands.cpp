@@ -15,22 +15,6 @@
 
 namespace {
 
-constexpr int ID_SYMBOLMANAGER = 32795;
-constexpr int ID_ADDROOMFROMROOM = 32783;
-constexpr int ID_ADDVERTEX = 32808;
-constexpr int ID_ROOMLABEL = 32809;
-constexpr int ID_MATCH_CEILING_HEIGHT = 32810;
-constexpr int ID_MATCH_FLOOR_LEVEL = 32811;
-constexpr int ID_ROOM_DELETEROOM = 32840;
-constexpr int ID_ROOM_ROOMPROPERTIES = 32963;
-constexpr int ID_QUERY_ROOMLINKS = 32964;
-constexpr int ID_QUERY_CLEARSELECTION = 32965;
-constexpr int ID_SHOW_SELECT_ROOMS = 32975;
-constexpr int ID_ROOM_MISSCLOSURES = 32983;
-constexpr int ID_SPLIT_REGION = 33002;
-constexpr int ID_ROOM_STARTROOM_FROMASYMBOL = 33053;
-constexpr int ID_TOGGLE_SYMBOL_PICK = 33055;
-
 // The select-rooms pane for the room properties starts at this step (its OK edits them).
 constexpr int kStepRoomPropertiesPick = 83;
 // The match-heights steps: ';' ceiling height, ':' floor level.

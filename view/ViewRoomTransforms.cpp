@@ -26,13 +26,6 @@
 
 namespace {
 
-constexpr int ID_ROOM_TRANSFORM = 32861;
-constexpr int ID_ROOM_TRANSLATE_MOVEBYARBITRARYAMOUNT = 32834;
-constexpr int ID_ROOM_TRANSLATE_MOVETOARBITRARYPOINT = 32835;
-constexpr int ID_ROOM_TRANSLATE_MOVETOMEASUREDPOINT = 32836;
-constexpr int ID_ROOM_TRANSLATE_ROTATE = 32833;
-constexpr int ID_ROOM_TRANSLATE_ROTATETOMATCHWALL = 32837;
-
 constexpr int kTranslateTemplate = 140;
 constexpr int kFileTransformConfirmed = 4;  // the file-transformation pane's step after OK
 
@@ -545,7 +538,7 @@ bool CKOVView::MatchPickWall(int key) {
     // The edit-wall pane takes the wall's bearing (the reverse one for a wall that runs against
     // the wall being edited) and applies it. The pane keeps bearings as dd.mmss.
     if (WallLengthPaneOpen()) {
-      CChangeLengthDlg& pane = *m_panes.wallLength;
+      ChangeLengthPane& pane = *m_panes.wallLength;
       pane.currentBearing = DecimalToDms(PaneBearingForWall(CLine(p, q), m_capture.matchLine));
       pane.UpdateData(true);
       pane.ApplyLength();

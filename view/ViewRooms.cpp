@@ -63,7 +63,8 @@ void CKOVView::DeleteRoom(CRoom& room, bool recursive) {
     if (*slot != nullptr && goes((*slot)->m_pOwner)) *slot = nullptr;
   for (const CRoom* r : deleted) m_selectedRooms.Remove(r);
   m_capture.movedPoint = nullptr;
-  ForgetPaneReferences([&goes](const CRegion* region) { return goes(region->m_pOwner); });
+  m_paneRegistry.Notify(
+      DrawingChange::RegionsDeleted([&goes](const CRegion* region) { return goes(region->m_pOwner); }));
   if (CSelectRoomsDlg* pane = m_panes.selectRooms.data())
     for (const CRoom* r : deleted) pane->m_rooms.Remove(r);
   // The rooms left out of the static layer are known by their place in the list, which the

@@ -18,9 +18,6 @@ namespace {
 
 constexpr char kSystemFailed[] =
     "The system has failed.  Try saving your work with a *different* filename, then restarting the program";
-constexpr int ID_ROOM_FROM_CONTROL_STATION = 32784;
-constexpr int ID_ADDNEWARBITRARY = 32785;
-constexpr int ID_CONTINUE_EXISTING_ROOM = 32830;
 // How long a measurement on the path waits for the reader thread to let go of the meter.
 constexpr int kReaderStopTimeoutMs = 1000;
 

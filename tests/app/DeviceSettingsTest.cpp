@@ -5,7 +5,7 @@
 
 #include "TempFolder.h"
 #include "instruments/DeviceConnect.h"
-#include "instruments/DeviceSettings.h"
+#include "instruments/dialogs/SettingsDeviceStore.h"
 #include "platform/gui/Settings.h"
 
 namespace {

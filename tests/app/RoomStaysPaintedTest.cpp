@@ -46,8 +46,7 @@ class RoomStaysPainted : public ProgramTest {
     const QPoint wall = At(-4, 0);
     bool found = false;
     const QColor empty = shown.pixelColor(At(-6, 0));
-    for (int dx = -1; dx <= 1 && !found; ++dx)
-      found = shown.pixelColor(wall + QPoint(dx, 0)) != empty;
+    for (int dx = -1; dx <= 1 && !found; ++dx) found = shown.pixelColor(wall + QPoint(dx, 0)) != empty;
     EXPECT_TRUE(found) << "The room is not on the plan after " << after;
   }
 

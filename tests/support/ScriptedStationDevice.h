@@ -42,7 +42,7 @@ class ScriptedStationDevice : public IDeviceConnnect {
   int ReadBytes(char*, int) override { return 0; }
   int ReadChars(std::string&, int) override { return 0; }
   void Flush() override {}
-  void LoadSettings(Settings&) override {}
+  void LoadSettings(DeviceSettingsStore&) override {}
 
   std::deque<std::string> replies;
   std::vector<std::string> sent;

@@ -32,7 +32,7 @@ class TableDisto : public IDeviceConnnect {
   std::string ReadInstrumentReply() override { return {}; }
   std::string SendNoReply(const std::string&) override { return {}; }
   std::string RequestData() override { return {}; }
-  void LoadSettings(Settings&) override {}
+  void LoadSettings(DeviceSettingsStore&) override {}
 
  private:
   std::string Answer(const std::string& kind, const std::string& command, int wantReply) {

@@ -111,7 +111,7 @@ TEST_F(Markers, TheMarkerPaneStoresTheCeilingHeightAsAMarker) {
   view.OnAddHeightMarker();
   EXPECT_EQ(view.Mode(), kModeAddHeightMarker);
   ASSERT_TRUE(view.m_panes.marker);
-  CMarkerDlg& pane = *view.m_panes.marker;
+  MarkerPane& pane = *view.m_panes.marker;
   EXPECT_EQ(pane.kind, 3);
   EXPECT_EQ(pane.Caption(), "Ceiling Height");
   EXPECT_EQ(pane.region, region);

@@ -203,7 +203,7 @@ TEST_F(PaneMessages, EditCrossBraceStepsThroughTheBracesInTheBracePane) {
   view.OnChangeBrace();
   EXPECT_EQ(view.PromptStep(), kStepSelectBrace);
   EXPECT_EQ(region->m_nState, 4);
-  CBraceLengthDlg& pane = *view.m_panes.braceLength;
+  BraceLengthPane& pane = *view.m_panes.braceLength;
   ASSERT_TRUE(pane.HasWindow());
   EXPECT_EQ(pane.mode, 1);
   EXPECT_EQ(pane.lengthText, "14.142");
@@ -251,7 +251,7 @@ TEST_F(PaneMessages, TheEditWallPaneShowsTheWallAndItsResultComesBackByMessage) 
   CursorAt(5, 5);
   view.OnRoomAdjustRoom();
   view.OnChangeLength();
-  CChangeLengthDlg& pane = *view.m_panes.wallLength;
+  ChangeLengthPane& pane = *view.m_panes.wallLength;
   ASSERT_TRUE(pane.HasWindow());
   EXPECT_EQ(view.PromptStep(), kStepEditWall);
   EXPECT_EQ(region->m_nSelectedItem, 1);

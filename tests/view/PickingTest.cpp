@@ -85,7 +85,7 @@ TEST_F(Picking, ABeamPickedIsLoadedIntoThePaneAndNeverLost) {
   CursorAt(2.5, 5);
   EXPECT_TRUE(view.PickBeamAtCursor());
   ASSERT_NE(view.m_panes.beam, nullptr);
-  CBeamDlg& pane = *view.m_panes.beam;
+  BeamPane& pane = *view.m_panes.beam;
   EXPECT_EQ(view.m_regions.current, region);
   EXPECT_EQ(pane.beam, beam);
   EXPECT_EQ(beam->m_bHighlight, 1);
@@ -117,7 +117,7 @@ TEST_F(Picking, EditBeamWaitsForThePickOfABeamAndMakesNone) {
   CursorAt(5, 5);
   view.OnEditBeam();
   ASSERT_TRUE(IsPaneOpen(view.m_panes.beam));
-  CBeamDlg& pane = *view.m_panes.beam;
+  BeamPane& pane = *view.m_panes.beam;
   EXPECT_EQ(view.Mode(), kModeAddBeam);
   EXPECT_EQ(pane.Caption(), "Edit Beam");
   EXPECT_EQ(pane.editing, 1);
@@ -186,7 +186,7 @@ TEST_F(Picking, ASymbolMissingFromTheLibraryTakesTheFirstLibrarySymbol) {
   CursorAt(5, 5);
   prompts.Expect("Symbol not found. Selecting first in list");
   EXPECT_TRUE(view.PickSymbolAtCursor());
-  CNewSymbolDlg& pane = *view.m_panes.newSymbol;
+  NewSymbolPane& pane = *view.m_panes.newSymbol;
   EXPECT_EQ(view.m_regions.current, region);
   EXPECT_EQ(pane.placedSymbol, symbol);
   EXPECT_EQ(pane.symbolName, "DOOR");
@@ -316,7 +316,7 @@ TEST_F(Picking, EditTextPicksByKeysAndTheModifyPaneClosesByItsMessage) {
   view.OnKeyDown(VK_RETURN, 1, 0);
   EXPECT_EQ(view.PromptStep(), kStepPlaceText);
   ASSERT_NE(view.m_panes.modifyText, nullptr);
-  CModifyTextDlg& pane = *view.m_panes.modifyText;
+  ModifyTextPane& pane = *view.m_panes.modifyText;
   EXPECT_TRUE(pane.HasWindow());
   EXPECT_EQ(pane.editedText, text);
   EXPECT_EQ(pane.text, "HALL");

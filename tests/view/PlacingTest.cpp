@@ -35,7 +35,7 @@ class Placing : public ViewFixture {
     view.StoreModeDirectly(kModeAddingRoom);
     view.StorePromptDirectly(kStepPlaceWalls);
   }
-  static double Field(const ToolPane& pane, int id) { return std::strtod(pane.ControlText(id).c_str(), nullptr); }
+  static double Field(const PaneForm& pane, int id) { return std::strtod(pane.ControlText(id).c_str(), nullptr); }
 };
 
 }  // namespace
@@ -98,7 +98,7 @@ TEST_F(Placing, FreehandModeTwoFillsPlacementAndOffsetFromOnePoint) {
   view.m_regions.current = region;
   view.m_regions.previous = region;
   view.StartAddSymbol();
-  CNewSymbolDlg& pane = *view.m_panes.newSymbol;
+  NewSymbolPane& pane = *view.m_panes.newSymbol;
   // A symbol on wall 1 (from (0, 0) up to (0, 10)) measured from vertex 0.
   CPlacedSymbol* symbol =
       region->m_placedSymbols.Add(std::make_unique<CPlacedSymbol>("DOOR", 0, 1, 0.0, 1.0, 0.1, 0.0, 0.0, 2.0));
@@ -120,7 +120,7 @@ TEST_F(Placing, BaseHeightWithoutAFloorLevelChangesNothing) {
   CRegion* region = AddRectangularRoom(doc, 0, 0, 10, 10, Turn::clockwise);
   view.m_regions.current = region;
   view.StartAddSymbol();
-  CNewSymbolDlg& pane = *view.m_panes.newSymbol;
+  NewSymbolPane& pane = *view.m_panes.newSymbol;
   CPlacedSymbol* symbol =
       region->m_placedSymbols.Add(std::make_unique<CPlacedSymbol>("DOOR", 0, 1, 2.0, 1.0, 0.1, 0.0, 0.25, 2.0));
   pane.freehandMode = 1;
@@ -140,7 +140,7 @@ TEST_F(Placing, EscUndoesThePanesLastSymbolAndRestoresTheMode) {
   CRegion* region = AddRoom(doc, {{0, 0}, {0, 10}, {10, 10}});
   Capturing(region);
   view.StartAddSymbol();
-  CNewSymbolDlg& pane = *view.m_panes.newSymbol;
+  NewSymbolPane& pane = *view.m_panes.newSymbol;
   region->m_placedSymbols.Add(std::make_unique<CPlacedSymbol>("DOOR", 1, 2, 1.0, 1.0, 0.1, 0.0, 0.0, 2.0));
   pane.placedSymbol = region->m_placedSymbols.GetLast();
   pane.placedCount = 1;
@@ -169,7 +169,7 @@ TEST_F(Placing, ASymbolPlacedOnAWallThroughThePane) {
   view.m_regions.current = first;
   view.m_regions.previous = first;
   view.StartAddSymbol();
-  CNewSymbolDlg& pane = *view.m_panes.newSymbol;
+  NewSymbolPane& pane = *view.m_panes.newSymbol;
   pane.symbolName = "DOOR";
 
   // The click picks the wall of the second room nearest the cursor: its preview symbol comes.

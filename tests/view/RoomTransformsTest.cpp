@@ -30,8 +30,6 @@
 namespace {
 
 constexpr char kAccept[] = "Accept changes to room?";
-constexpr int ID_ROOM_TRANSFORM = 32861;
-constexpr int ID_ROOM_TRANSLATE_MOVEBYARBITRARYAMOUNT = 32834;
 
 // A 400 x 300 view (plan x from -20 to 20, y from -15 to 15) over a drawing with rooms A
 // (0,0)-(4,4) and B (10,0)-(14,4), and a room C (30,0)-(34,4) that is never chosen.
@@ -344,7 +342,7 @@ class RoomTransformsFilePoints : public RoomTransforms {
     *a->m_vertices.GetAt(1) = CPrecisionPoint(0.123456, 4.567891);
     *a->m_vertices.GetAt(2) = CPrecisionPoint(4.987654, 4.321987);
     AddStation(5.555555, 6.666666);
-    view.m_panes.fileTransform = std::make_unique<CFileTransformDlg>(&view);
+    view.m_panes.fileTransform = view.Shell().PaneMaker().MakeFileTransform(&view);
     view.m_panes.fileTransform->CreateWindow();
     CFileTransformationManager& manager = doc.m_fileTransformations;
     manager.m_nNearestKind = 1;

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "MeterLine.h"
 #include "ScriptedPrompts.h"
 #include "TempFolder.h"
 #include "TotalStationSim.h"
@@ -21,7 +20,9 @@
 #include "instruments/TopconSokkiaProtocols.h"
 #include "instruments/TotalStationLink.h"
 #include "instruments/TrimbleProtocols.h"
+#include "instruments/dialogs/SettingsDeviceStore.h"
 #include "platform/gui/Settings.h"
+#include "tests/instruments/MeterLine.h"
 
 namespace {
 
@@ -83,8 +84,9 @@ class TotalStationOnPty : public ::testing::Test {
       settings.Sync();
     }
     Settings settings;
+    SettingsDeviceStore store(settings);
     device = MakeInstrumentDevice(0);
-    device->LoadSettings(settings);
+    device->LoadSettings(store);
     ASSERT_EQ(device->m_strPortPath, station->SlavePath());
     ASSERT_EQ(device->m_strInstrumentType, type);
     link = std::make_unique<DeviceInstrumentReplyLink>(*device);

@@ -1,0 +1,9 @@
+#include "exchange/dialogs/ExchangePanes.h"
+
+QWidget* RoomMissclosureDlg::BuildWindow() {
+  return BuildStandInWindow();
+}
+
+QWidget* CFileTransformDlg::BuildWindow() {
+  return BuildStandInWindow();
+}
