@@ -4,7 +4,6 @@
 #include "model/PlacedSymbol.h"
 #include "model/Region.h"
 #include "model/Symbol.h"
-#include "platform/core/Prompt.h"
 
 void NewSymbolForm::BeginEditSymbol() {
   CRegion* region = CurrentRegion();
@@ -30,31 +29,14 @@ void NewSymbolForm::EnableFields(int enable) {
 }
 
 void NewSymbolForm::UndoLastSymbol() {
-  CRegion* region = CurrentRegion();
-  if (placedCount <= 0 || region == nullptr || region->m_placedSymbols.IsEmpty()) {
-    ShowMessage("No symbol to undo");
-    return;
-  }
-  region->m_placedSymbols.DeleteAt(region->m_placedSymbols.GetSize() - 1);
-  --placedCount;
-  Repaint();
+  if (UndoLastPlaced(CurrentRegion(), &CRegion::m_placedSymbols, placedCount)) Repaint();
 }
 
 void NewSymbolForm::PlacePreviewOnWall(CRegion* previous, CRegion& region, int referenceVertex, int wall) {
-  if (previous != &region) {
-    if (previous != nullptr && previewFlag == 1 && !previous->m_placedSymbols.IsEmpty() &&
-        previous->m_placedSymbols.GetLast() == placedSymbol)
-      previous->m_placedSymbols.DeleteAt(previous->m_placedSymbols.GetSize() - 1);
-    auto preview = std::make_unique<CPlacedSymbol>();
-    preview->m_strName = symbolName;
-    preview->m_nReferenceVertex = referenceVertex;
-    preview->m_nWall = wall;
-    placedSymbol = region.m_placedSymbols.Add(std::move(preview));
-    previewFlag = 1;
-  } else if (placedSymbol != nullptr && region.m_placedSymbols.Contains(placedSymbol)) {
-    placedSymbol->m_nReferenceVertex = referenceVertex;
-    placedSymbol->m_nWall = wall;
-  }
+  auto fresh = std::make_unique<CPlacedSymbol>();
+  fresh->m_strName = symbolName;
+  PlacePreviewItem(&CRegion::m_placedSymbols, placedSymbol, previewFlag, previous, region, std::move(fresh),
+                   referenceVertex, wall);
   RefreshPlacedSymbol();
 }
 

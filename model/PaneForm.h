@@ -9,6 +9,7 @@
 #include <string>
 
 #include "model/DrawingChange.h"
+#include "platform/core/Prompt.h"
 
 class ViewHost;
 
@@ -55,4 +56,38 @@ std::string FormatPaneLength(double value);
 template <class Array, class Item>
 void MoveToEnd(Array& list, Item* item) {
   if (std::unique_ptr<Item> held = list.Detach(item)) list.Add(std::move(held));
+}
+
+// The item a pane previews (a symbol, stairs) stands at the end of a region's list on the picked
+// wall. When the pick moves to another region, the preview left at the end of the previous
+// region's list goes (an item placed before stays) and the fresh one takes its place; in the same
+// region the preview takes the wall.
+template <class Item, class List>
+void PlacePreviewItem(List CRegion::*list, Item*& preview, int& previewFlag, CRegion* previous, CRegion& region,
+                      std::unique_ptr<Item> fresh, int referenceVertex, int wall) {
+  if (previous != &region) {
+    if (previous != nullptr && previewFlag == 1 && !(previous->*list).IsEmpty() &&
+        (previous->*list).GetLast() == preview)
+      (previous->*list).DeleteAt((previous->*list).GetSize() - 1);
+    fresh->m_nReferenceVertex = referenceVertex;
+    fresh->m_nWall = wall;
+    preview = (region.*list).Add(std::move(fresh));
+    previewFlag = 1;
+  } else if (preview != nullptr && (region.*list).Contains(preview)) {
+    preview->m_nReferenceVertex = referenceVertex;
+    preview->m_nWall = wall;
+  }
+}
+
+// Takes back the last item the pane placed in the region's list; false, after saying so, when
+// there is none.
+template <class List>
+bool UndoLastPlaced(CRegion* region, List CRegion::*list, int& placedCount) {
+  if (placedCount <= 0 || region == nullptr || (region->*list).IsEmpty()) {
+    ShowMessage("No symbol to undo");
+    return false;
+  }
+  (region->*list).DeleteAt((region->*list).GetSize() - 1);
+  --placedCount;
+  return true;
 }

@@ -10,7 +10,6 @@
 #include "model/Room.h"
 #include "model/Stair.h"
 #include "model/TextMessage.h"
-#include "platform/core/Prompt.h"
 
 // --- Stairs ------------------------------------------------------------------------------------
 
@@ -29,30 +28,12 @@ void StairsForm::FocusField() {
 }
 
 void StairsForm::UndoLastStair() {
-  CRegion* region = CurrentRegion();
-  if (placedCount <= 0 || region == nullptr || region->m_stairs.IsEmpty()) {
-    ShowMessage("No symbol to undo");
-    return;
-  }
-  region->m_stairs.DeleteAt(region->m_stairs.GetSize() - 1);
-  --placedCount;
-  Repaint();
+  if (UndoLastPlaced(CurrentRegion(), &CRegion::m_stairs, placedCount)) Repaint();
 }
 
 void StairsForm::PlacePreviewOnWall(CRegion* previous, CRegion& region, int referenceVertex, int wall) {
-  if (previous != &region) {
-    if (previous != nullptr && previewFlag == 1 && !previous->m_stairs.IsEmpty() &&
-        previous->m_stairs.GetLast() == stairs)
-      previous->m_stairs.DeleteAt(previous->m_stairs.GetSize() - 1);
-    auto preview = std::make_unique<CStair>();
-    preview->m_nReferenceVertex = referenceVertex;
-    preview->m_nWall = wall;
-    stairs = region.m_stairs.Add(std::move(preview));
-    previewFlag = 1;
-  } else if (stairs != nullptr && region.m_stairs.Contains(stairs)) {
-    stairs->m_nReferenceVertex = referenceVertex;
-    stairs->m_nWall = wall;
-  }
+  PlacePreviewItem(&CRegion::m_stairs, stairs, previewFlag, previous, region, std::make_unique<CStair>(),
+                   referenceVertex, wall);
   FocusField();
 }
 
