@@ -20,7 +20,7 @@ void ClearHighlights(CStationArray& stations) {
 // Lets the view's nearest-vertex pick work on the region.
 void MakeVerticesPickable(CRegion& region) {
   region.m_nCurrent = 1;
-  region.m_nState = 3;
+  region.m_nState = kRegionStateVertex;
 }
 
 }  // namespace
@@ -111,7 +111,7 @@ int CFileTransformationManager::StartMeasure(const CPrecisionPoint& point, CKOVD
           compared->m_nSelectedItem = -1;
           compared->m_nSecondIndex = -1;
           compared->m_nCurrent = 0;
-          compared->m_nState = 0;
+          compared->m_nState = kRegionStateNone;
           host->RedrawRegion(*compared);
         }
       }

@@ -258,8 +258,8 @@ void CKOVDoc::ResetViewState() {
   m_dTurnAngle = kPi / 2;
   m_bShowGrid = 1;
   m_bGridSnap = 0;
-  m_nDisplayMode = 1;
-  m_nPreviousDisplayMode = 1;
+  m_nDisplayMode = kDisplayPlan;
+  m_nPreviousDisplayMode = kDisplayPlan;
   m_nReserved = 0;
   m_strSetupStation = "NULL";
   m_strReferenceStation = "NULL";
@@ -541,7 +541,7 @@ bool CKOVDoc::OnOpenDocument(const std::string& path) {
   // What the file does not hold starts afresh, as after emptying the drawing.
   m_dMinorGrid = 1.0;
   m_bGridSnap = 0;
-  m_nPreviousDisplayMode = 1;
+  m_nPreviousDisplayMode = kDisplayPlan;
   m_bViewInitialised = 0;
   m_pPlaneRegion = nullptr;
   m_distoBuffer.Clear();

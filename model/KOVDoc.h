@@ -33,6 +33,11 @@ bool ParseVersionTag(std::string_view tag, FileVersion& version);
 inline constexpr const char* kIncompatibleFileMessage = "Error: File not compatible with this version of KOV";
 inline constexpr const char* kXrefFloor = "XREF";
 
+// How the view shows the drawing (CKOVDoc::m_nDisplayMode); the number is saved in the file.
+inline constexpr int kDisplayPlan = 1;
+inline constexpr int kDisplayElevation = 2;  // along the selected plane
+inline constexpr int kDisplay3D = 3;         // the isometric wireframe
+
 class CKOVDoc : public Persistent {
   KOV_DECLARE_SERIAL(CKOVDoc)
 
@@ -184,8 +189,8 @@ class CKOVDoc : public Persistent {
   std::unique_ptr<CPrecisionPoint> m_pPanPoint;
   double m_dSavedPanX = 0.0;
   double m_dSavedPanY = 0.0;
-  int m_nDisplayMode = 1;
-  int m_nPreviousDisplayMode = 1;
+  int m_nDisplayMode = kDisplayPlan;  // kDisplay*
+  int m_nPreviousDisplayMode = kDisplayPlan;
   double m_dTargetHeight = 0.0;
   double m_dTurnAngle = kPi / 2;
   double m_dReserved = 0.0;

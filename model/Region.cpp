@@ -134,7 +134,7 @@ void CRegion::SetModified() const {
 }
 
 void CRegion::SetEditState(int state) {
-  m_nState = 3;
+  m_nState = kRegionStateVertex;
   if (state == 3) m_nCurrent = 1;
 }
 

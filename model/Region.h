@@ -25,6 +25,19 @@
 class CKOVDoc;
 class CRoom;
 
+// What a region's selection shows (CRegion::m_nState): it decides the pens of its walls, braces
+// and freezes and the marks on its vertices. The numbers are stored in undo copies.
+inline constexpr int kRegionStateNone = 0;
+inline constexpr int kRegionStateWall = 1;        // the wall ending at the selected vertex
+inline constexpr int kRegionStateOutline = 2;     // every wall dotted, vertex marks as in 7
+inline constexpr int kRegionStateVertex = 3;      // vertices marked; the selected one to pick
+inline constexpr int kRegionStateBrace = 4;       // the selected brace
+inline constexpr int kRegionStateFreeze = 5;      // the selected freeze
+inline constexpr int kRegionStateMarked = 6;      // the whole room chosen (thick outline)
+inline constexpr int kRegionStateWallSpan = 7;    // the wall from the second index to the selected vertex
+inline constexpr int kRegionStateWallDotted = 8;  // the wall ending at the selected vertex, dotted
+inline constexpr int kRegionStateTileGrid = 9;    // the region whose tile grid is edited
+
 // What a drawing pass hands to a region: the view state that decides the marks, the pen and
 // brush sets of the pass (normal, grey or erase), the transform and the label colours.
 struct RegionDrawing {
@@ -227,7 +240,7 @@ class CRegion : public Persistent {
   int m_nScreen1 = 0;
   int m_nScreen2 = 0;
   int m_nSelectedItem = -1;
-  int m_nState = 0;
+  int m_nState = kRegionStateNone;  // kRegionState*
   int m_nSecondIndex = 0;
   CRoom* m_pOwner = nullptr;
   int m_nClosed = 0;

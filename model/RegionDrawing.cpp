@@ -422,7 +422,7 @@ bool CRegion::Draw(DrawingContext& dc, const RegionDrawing& how) {
       for (int b = 0; b < m_braces.GetSize(); ++b) {
         const CBrace& brace = *m_braces.GetAt(b);
         if (isVertex(brace.m_nFrom) && isVertex(brace.m_nTo)) {
-          keep.UsePen(PenAt(pens, b == m_nSelectedItem && m_nState == 4 ? 24 : 2));
+          keep.UsePen(PenAt(pens, b == m_nSelectedItem && m_nState == kRegionStateBrace ? 24 : 2));
           const ScreenPoint from = at.Rounded(vertexAt(brace.m_nFrom));
           const ScreenPoint to = at.Rounded(vertexAt(brace.m_nTo));
           dc.MoveTo(from.x, from.y);
@@ -443,12 +443,12 @@ bool CRegion::Draw(DrawingContext& dc, const RegionDrawing& how) {
     const bool highlightComplete = how.doc != nullptr && how.doc->m_bHighlightCompleteRooms != 0;
     const int completeness = owner != nullptr ? owner->m_nAttributeCompleteness : 0;
     auto wallPen = [&](int i) {
-      if (m_nState == 6) return 22;
-      if (m_nState == 9) return 25;
-      if ((i == m_nSelectedItem && m_nState == 1) || isPickedRegion ||
-          (i == m_nSecondIndex && (m_nState == 7 || m_nState == 2)))
+      if (m_nState == kRegionStateMarked) return 22;
+      if (m_nState == kRegionStateTileGrid) return 25;
+      if ((i == m_nSelectedItem && m_nState == kRegionStateWall) || isPickedRegion ||
+          (i == m_nSecondIndex && (m_nState == kRegionStateWallSpan || m_nState == kRegionStateOutline)))
         return 25;
-      if ((i == m_nSelectedItem && m_nState == 8) || m_nState == 2) return 21;
+      if ((i == m_nSelectedItem && m_nState == kRegionStateWallDotted) || m_nState == kRegionStateOutline) return 21;
       if (!highlightComplete)
         return i < m_walls.GetSize() ? LayerPen(how.doc, m_walls.GetAt(i)->m_nLayerId) : kMissingLayerPen;
       if (m_nClosed != 0) return completeness == 1 ? 20 : completeness == 2 ? 4 : 6;
@@ -490,7 +490,7 @@ bool CRegion::Draw(DrawingContext& dc, const RegionDrawing& how) {
         DrawMark(dc, keep, how, pen, brush, at.X((p.x + q.x) / 2.0), at.Y((p.y + q.y) / 2.0));
       };
       const int step = how.promptStep;
-      if (m_nState == 7 || m_nState == 2) {
+      if (m_nState == kRegionStateWallSpan || m_nState == kRegionStateOutline) {
         markVertex(m_nSelectedItem, 2, 2);
         markVertex(m_nSecondIndex == m_nSelectedItem ? m_nSecondIndex - 1 : m_nSecondIndex, 0, 0);
       } else if (step == 48) {
@@ -501,7 +501,7 @@ bool CRegion::Draw(DrawingContext& dc, const RegionDrawing& how) {
         for (int v = n; v >= 0; --v) {
           if (step != 10 && frozen(v)) continue;
           if (how.showMidPoints && drawnBefore >= 0) markMidpoint(v, drawnBefore, 5, 5);
-          if (v == m_nSelectedItem && m_nState == 3) {
+          if (v == m_nSelectedItem && m_nState == kRegionStateVertex) {
             if (m_nSideFlag == 1) {
               markVertex(v, 0, 0);
               markMidpoint(v, v + 1 <= n ? v + 1 : 0, 10, 7);
@@ -517,7 +517,7 @@ bool CRegion::Draw(DrawingContext& dc, const RegionDrawing& how) {
         const int last = step == 12 || step == 13 ? n - 1 : n;
         for (int v = last; v >= 0; --v) {
           if (step != 10 && frozen(v)) continue;
-          const bool selected = v == m_nSelectedItem && m_nState == 3;
+          const bool selected = v == m_nSelectedItem && m_nState == kRegionStateVertex;
           markVertex(v, selected ? 10 : 0, selected ? 7 : 0);
         }
       }
@@ -537,7 +537,7 @@ bool CRegion::Draw(DrawingContext& dc, const RegionDrawing& how) {
           const CPrecisionPoint& p = vertexAt(from);
           DrawSquare(dc, at.X(p.x), at.Y(p.y), 0.2 * markScale);
         } else if (isVertex(from) && isVertex(to)) {
-          keep.UsePen(PenAt(pens, f == m_nSelectedItem && m_nState == 5 ? 23 : 1));
+          keep.UsePen(PenAt(pens, f == m_nSelectedItem && m_nState == kRegionStateFreeze ? 23 : 1));
           const ScreenPoint start = at.Rounded(vertexAt(from));
           dc.MoveTo(start.x, start.y);
           // Vertex 0 and vertex n are the same corner; the run wraps from n to 1.

@@ -14,11 +14,11 @@ CRegion& RegionZero(const CRoom& room) {
 CRoomSet::~CRoomSet() = default;
 
 void CRoomSet::SelectAll() {
-  for (CRoom* room : *this) RegionZero(*room).m_nState = 6;
+  for (CRoom* room : *this) RegionZero(*room).m_nState = kRegionStateMarked;
 }
 
 void CRoomSet::DeselectAll() {
-  for (CRoom* room : *this) RegionZero(*room).m_nState = 0;
+  for (CRoom* room : *this) RegionZero(*room).m_nState = kRegionStateNone;
 }
 
 bool CRoomSet::ContainsRegion(const CRegion* region) const {

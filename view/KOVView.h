@@ -78,7 +78,7 @@ inline void ClearSelectionKeepState(CRegion& region) {
 // The same, and the region back in its normal state.
 inline void ResetSelection(CRegion& region) {
   ClearSelectionKeepState(region);
-  region.m_nState = 0;
+  region.m_nState = kRegionStateNone;
 }
 
 // Mouse button bits of the view's handlers (the window system's MK_ values).

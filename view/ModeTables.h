@@ -75,8 +75,23 @@ inline constexpr int kStepTransformMenu = 53;
 inline constexpr int kStepFloorMarkerPick = 54;
 inline constexpr int kStepSplitRegion = 56;
 inline constexpr int kStepMergeRooms = 57;
-inline constexpr int kStepPathCorner = 60;  // '<'
-inline constexpr int kStepPlacePath = 61;   // '='
+inline constexpr int kStepMatchFloor = 58;    // ':': the adjacent region to match floor level with
+inline constexpr int kStepMatchCeiling = 59;  // ';': the adjacent region to match ceiling height with
+inline constexpr int kStepPathCorner = 60;    // '<'
+inline constexpr int kStepPlacePath = 61;     // '='
+// Positioning the instrument from two vertices.
+inline constexpr int kStepResectionFirstVertex = 62;
+inline constexpr int kStepResectionSecondRoom = 63;  // the cursor into the room of the second vertex
+inline constexpr int kStepResectionSecondVertex = 64;
+// Planes and sections.
+inline constexpr int kStepPlaneLines = 65;
+inline constexpr int kStepPlanePoints = 66;
+inline constexpr int kStepSelectPlaneSide = 67;
+inline constexpr int kStepSelectPlaneWall = 68;
+inline constexpr int kStepAddLinesBetweenPoints = 69;
+inline constexpr int kStepDeleteLinesBetweenPoints = 70;
+inline constexpr int kStepPlanePoint71 = 71;  // set by its command only; Enter does nothing
+inline constexpr int kStepPlanePoint72 = 72;  // likewise
 inline constexpr int kStepPlaceText = 73;
 inline constexpr int kStepPlaceCeilingMarker = 74;
 inline constexpr int kStepPlaceFloorMarker = 75;

@@ -140,7 +140,8 @@ void CSelectRoomsDlg::OnSelectAll() {
     // Rooms of a referenced drawing are never chosen; rooms made from a tile grid only for
     // deleting them.
     const bool mayMark = region->m_nGridRegion != 1 || m_nStartingStep == kDeleteStep;
-    if (mayMark && room->m_strFloor != kXrefFloor) region->m_nState = m_nAddOrRemove == 0 ? kMarkedState : 0;
+    if (mayMark && room->m_strFloor != kXrefFloor)
+      region->m_nState = m_nAddOrRemove == 0 ? kRegionStateMarked : kRegionStateNone;
   }
   m_pView->InvalidateAll();
   switch (m_nKindChoice) {
@@ -168,7 +169,7 @@ void CSelectRoomsDlg::accept() {
   for (int i = 0; i < rooms.GetSize(); ++i) {
     CRoom* room = rooms.GetAt(i);
     const CRegion* region = room->FirstRegion();
-    if (region != nullptr && region->m_nState == kMarkedState && region->m_nBeamLink == 0) m_rooms.Add(room);
+    if (region != nullptr && region->m_nState == kRegionStateMarked && region->m_nBeamLink == 0) m_rooms.Add(room);
   }
   if (m_rooms.IsEmpty()) {
     ShowMessage("No rooms selected");

@@ -28,7 +28,7 @@ class CSelectRoomsDlg : public QDialog {
   // How clicks in the plan mark rooms while the pane is open; closed while it is not.
   enum { kClosed = 0, kIndividual = 1, kByCrossing = 3, kLinkedRooms = 4 };
   // The selection state that marks a room's first region.
-  static constexpr int kMarkedState = 6;
+  static constexpr int kMarkedState = kRegionStateMarked;
   // The prompt step of the delete command: only it may take rooms made from a tile grid.
   static constexpr int kDeleteStep = 86;
 

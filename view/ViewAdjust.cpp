@@ -162,7 +162,7 @@ bool CKOVView::AdjustRoomErrorToPoint(CRegion& region, CRegion* other, const CPr
   if (other != nullptr) {
     other->m_nCurrent = 0;
     other->m_nSelectedItem = -1;
-    other->m_nState = 0;
+    other->m_nState = kRegionStateNone;
   }
   InvalidateAll();
   if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
@@ -195,7 +195,7 @@ bool CKOVView::StartAdjustRoom() {
   CRegion* region = m_regions.current;
   if (region == nullptr) return false;
   m_regions.second = region;
-  region->m_nState = 0;
+  region->m_nState = kRegionStateNone;
   if (region == m_regions.previous) {
     InvalidateAll();
   } else {
@@ -203,7 +203,7 @@ bool CKOVView::StartAdjustRoom() {
       previous->m_nSelectedItem = -1;
       previous->m_nSecondIndex = -1;
       previous->m_nCurrent = 0;
-      previous->m_nState = 0;
+      previous->m_nState = kRegionStateNone;
     }
     ShowSelectionAndRedrawRegion();
   }
@@ -247,7 +247,7 @@ void CKOVView::OnFreeze() {
     return;
   }
   if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 0;
-  region->m_nState = 3;
+  region->m_nState = kRegionStateVertex;
   region->m_freezes.Add(std::make_unique<CBrace>(kUnsetIndex, kUnsetIndex, -2.0));
   SetPrompt(kStepFreezeFirstVertex);
   InvalidateAll();
@@ -263,7 +263,7 @@ void CKOVView::OnAddBrace() {
   }
   if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 0;
   region->m_braces.Add(std::make_unique<CBrace>(kUnsetIndex, kUnsetIndex, -2.0));
-  region->m_nState = 3;
+  region->m_nState = kRegionStateVertex;
   SetPrompt(kStepBraceFirstVertex);
   InvalidateAll();
 }
@@ -317,7 +317,7 @@ bool CKOVView::KeyAddBrace(CRegion& region, int key) {
   // A brace of length -1 holds the distance its ends have now.
   brace->m_dLength = -1.0;
   SetCurrentRoom(&region);
-  region.m_nState = 4;
+  region.m_nState = kRegionStateBrace;
   region.m_nSelectedItem = region.m_braces.GetSize() - 1;
   if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
   // The new brace goes to the brace pane, which can fix its length.
@@ -355,7 +355,7 @@ void CKOVView::OnChangeBrace() {
     pane.UpdateFixLabel(0);
     setFocus();
   }
-  region->m_nState = 4;
+  region->m_nState = kRegionStateBrace;
   SetPrompt(kStepSelectBrace);
   InvalidateAll();
 }
@@ -428,7 +428,7 @@ void CKOVView::OnChangeLength() {
     }
     if (region->m_pOwner != nullptr) region->m_pOwner->UpdateBeams();
   }
-  region->m_nState = 1;
+  region->m_nState = kRegionStateWall;
   SetPrompt(kStepEditWall);
   InvalidateAll();
   setFocus();
@@ -453,7 +453,7 @@ void CKOVView::OnThaw() {
     return;
   }
   if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 0;
-  region->m_nState = 5;
+  region->m_nState = kRegionStateFreeze;
   SetPrompt(kStepSelectFreeze);
   InvalidateAll();
 }

@@ -72,7 +72,7 @@ void CKOVView::DrawBackgroundAndGrid(DrawingContext& dc, int drawGrid) {
 
   const double x0 = w / 2 - PanX();
   const double y0 = h / 2 - PanY();
-  const bool plan = doc.m_nDisplayMode == 1;
+  const bool plan = doc.m_nDisplayMode == kDisplayPlan;
   if (doc.m_bShowGrid && drawGrid == 1 && plan) {
     DrawGrid(dc, m_pens[19], doc.m_dMinorGrid, ViewScale(), x0, y0, w, h);
     DrawGrid(dc, m_pens[8], doc.m_dMajorGrid, ViewScale(), x0, y0, w, h);
@@ -95,7 +95,7 @@ void CKOVView::DrawBackgroundAndGrid(DrawingContext& dc, int drawGrid) {
 void CKOVView::DrawStations(DrawingContext& dc) {
   if (m_pDoc == nullptr) return;
   const CKOVDoc& doc = *m_pDoc;
-  if (doc.m_nDisplayMode != 1 || doc.m_bHideSymbols) return;
+  if (doc.m_nDisplayMode != kDisplayPlan || doc.m_bHideSymbols) return;
 
   const int w = WindowWidth();
   const int h = WindowHeight();

@@ -271,7 +271,7 @@ void CKOVView::OnEndRoomAtAnotherRoom() {
   m_regions.second = region;
   NearestVertex();
   if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 1;
-  region->m_nState = 3;
+  region->m_nState = kRegionStateVertex;
   region->m_nCurrent = 1;
   StorePromptDirectly(kStepCloseOnVertex);
   ShowPromptId(226);
@@ -305,7 +305,7 @@ bool CKOVView::CloseRoomOnVertex(CRegion* other, const CPrecisionPoint& target, 
     if (other == nullptr) return;
     other->m_nCurrent = 0;
     other->m_nSelectedItem = -1;
-    other->m_nState = 0;
+    other->m_nState = kRegionStateNone;
   };
 
   if (answer == kRoomErrorYes) {

@@ -114,12 +114,12 @@ void CKOVView::OnUpdateSnapGrid(CommandState& state) {
 
 void CKOVView::OnUpdateView3D(CommandState& state) {
   OnUpdateModeCommand(ID_VIEW3D, state);
-  Check(state, m_pDoc != nullptr && m_pDoc->m_nDisplayMode == 3);
+  Check(state, m_pDoc != nullptr && m_pDoc->m_nDisplayMode == kDisplay3D);
 }
 
 void CKOVView::OnUpdateViewPlan(CommandState& state) {
   OnUpdateModeCommand(ID_VIEWPLAN, state);
-  Check(state, m_pDoc != nullptr && m_pDoc->m_nDisplayMode != 3);
+  Check(state, m_pDoc != nullptr && m_pDoc->m_nDisplayMode != kDisplay3D);
 }
 
 bool CKOVView::IsModeGatedCommand(int commandId) {

@@ -114,7 +114,7 @@ void CKOVView::OnMouseMove(int buttons, const ScreenPoint& point) {
     m_pDoc->m_lastClick = world;
     ShowCoordinates(CoordinatesText(world));
   }
-  if (m_state.promptStep == 69) FindNearestPoint(1);
+  if (m_state.promptStep == kStepAddLinesBetweenPoints) FindNearestPoint(1);
   // Dragging with the left button while a beam or symbol is entered freehand places it as it goes.
   const bool beamEntry = IsPaneOpen(m_panes.beam) && m_panes.beam->entryCounter > 0 && m_panes.beam->freehandMode > 0;
   const bool symbolEntry = IsPaneOpen(m_panes.newSymbol) && m_panes.newSymbol->freehandMode > 0;
@@ -182,27 +182,27 @@ void CKOVView::OnToggleSymbols() {
 
 void CKOVView::OnView3D() {
   if (m_pDoc == nullptr) return;
-  const bool fromElevation = m_pDoc->m_nDisplayMode == 2;
-  m_pDoc->m_nDisplayMode = 3;
+  const bool fromElevation = m_pDoc->m_nDisplayMode == kDisplayElevation;
+  m_pDoc->m_nDisplayMode = kDisplay3D;
   if (fromElevation) ShowRestingPrompt();
   // Only the toggles stay available in 3D: the mode is stored without its entry steps.
   m_state.mode = 1;
   m_pDoc->SetModifiedFlag();
-  if (m_pDoc->m_nPreviousDisplayMode != 3) {
+  if (m_pDoc->m_nPreviousDisplayMode != kDisplay3D) {
     m_pDoc->m_dSavedPlanScale = m_pDoc->m_dScale;
     m_pDoc->m_dSavedPanX = PanPoint().x;
     m_pDoc->m_dSavedPanY = PanPoint().y;
     m_nav.planViewSaved = true;
   }
   ZoomTo(1);
-  m_pDoc->m_nPreviousDisplayMode = 3;
+  m_pDoc->m_nPreviousDisplayMode = kDisplay3D;
   InvalidateAll();
 }
 
 void CKOVView::OnViewPlan() {
   if (m_pDoc == nullptr) return;
-  const bool fromElevation = m_pDoc->m_nDisplayMode == 2;
-  m_pDoc->m_nDisplayMode = 1;
+  const bool fromElevation = m_pDoc->m_nDisplayMode == kDisplayElevation;
+  m_pDoc->m_nDisplayMode = kDisplayPlan;
   m_state.mode = 0;
   if (fromElevation) ShowRestingPrompt();
   m_pDoc->SetModifiedFlag();
@@ -213,18 +213,18 @@ void CKOVView::OnViewPlan() {
     PanPoint().x = m_pDoc->m_dSavedPanX;
     PanPoint().y = m_pDoc->m_dSavedPanY;
   }
-  m_pDoc->m_nPreviousDisplayMode = 1;
+  m_pDoc->m_nPreviousDisplayMode = kDisplayPlan;
   InvalidateAll();
 }
 
 void CKOVView::OnViewElevation() {
   if (m_pDoc == nullptr) return;
-  m_pDoc->m_nDisplayMode = 2;
+  m_pDoc->m_nDisplayMode = kDisplayElevation;
   m_pDoc->SetModifiedFlag();
   BuildPlaneSection();
   // The prompt says why the view may be empty (a step under way keeps its own prompt).
   if (m_state.promptStep == 0) ShowRestingPrompt();
-  m_pDoc->m_nPreviousDisplayMode = 2;
+  m_pDoc->m_nPreviousDisplayMode = kDisplayElevation;
   InvalidateAll();
 }
 

@@ -316,12 +316,12 @@ void CKOVView::NearestWall() {
   DistanceToWalls(*region, cursor, &k);
   if (k < 1) return;
   region->m_nSelectedItem = k;
-  region->m_nState = 1;
+  region->m_nState = kRegionStateWall;
   if (region->m_nBeamLink == 1) region->m_nTile = 1;
   if (m_state.mode == 8 || m_state.mode == 24) {
     // An item placed on the wall is measured from the wall's end nearer the cursor.
     region->m_nSecondIndex = k;
-    region->m_nState = 7;
+    region->m_nState = kRegionStateWallSpan;
     region->m_nCurrent = 1;
     const CPrecisionPointArray& v = region->m_vertices;
     if (cursor.Distance(*v.GetAt(k - 1)) < cursor.Distance(*v.GetAt(k))) region->m_nSelectedItem = k - 1;
@@ -456,7 +456,7 @@ CPrecisionPoint* CKOVView::FindNearestPoint(int redraw) {
         anyCandidate = true;
   if (!anyCandidate) return nullptr;
   const int display = m_pDoc->m_nDisplayMode;
-  if (display == 3) return nullptr;
+  if (display == kDisplay3D) return nullptr;
 
   CPrecisionPoint cursor;
   ScreenToWorld(m_nav.cursor, cursor);
@@ -472,7 +472,7 @@ CPrecisionPoint* CKOVView::FindNearestPoint(int redraw) {
       foundProjection = &measured == &answer ? nullptr : &measured;
     }
   };
-  if (display == 2) {
+  if (display == kDisplayElevation) {
     // The section lists hold the projected copies in the order of the plan's lines.
     int planeIndex = 0;
     int extraIndex = 0;
@@ -574,7 +574,7 @@ void CKOVView::SetAllRoomsSelected(int flag) {
   for (CRoom* room : m_pDoc->m_rooms) {
     if (room->m_strFloor == kXrefFloor) continue;
     for (CRegion* region : room->m_regions) {
-      region->m_nState = flag == 1 ? 6 : 0;
+      region->m_nState = flag == 1 ? kRegionStateMarked : kRegionStateNone;
       region->m_nSelected = 1;
     }
   }
@@ -666,7 +666,7 @@ void CKOVView::OnKeySelectPlaneWall(int virtualKey) {
         m_regions.previous = current;
         m_regions.current = next;
         next->m_nSelectedItem = left ? next->m_vertices.GetSize() - 1 : 1;
-        next->m_nState = 1;
+        next->m_nState = kRegionStateWall;
       }
       InvalidateAll();
       return;

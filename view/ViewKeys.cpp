@@ -124,30 +124,30 @@ void CKOVView::OnKeyDown(int key, int repeatCount, int keyFlags) {
     case kStepSplitRegion:
       KeySplitRegion(key);
       break;
-    case 58:
-    case 59:
+    case kStepMatchFloor:
+    case kStepMatchCeiling:
       OnKeyDown_MatchHeights(key, repeatCount, keyFlags);
       break;
-    case 62:
-    case 64:
+    case kStepResectionFirstVertex:
+    case kStepResectionSecondVertex:
     case kStepWallResection:
       TwoPointResection(key, repeatCount, keyFlags);
       break;
-    case 63:
-    case 69:
-    case 70:
-    case 71:
-    case 72:
+    case kStepResectionSecondRoom:
+    case kStepAddLinesBetweenPoints:
+    case kStepDeleteLinesBetweenPoints:
+    case kStepPlanePoint71:
+    case kStepPlanePoint72:
       KeyPositionAndSection(key, repeatCount, keyFlags);
       break;
-    case 65:
-    case 66:
+    case kStepPlaneLines:
+    case kStepPlanePoints:
       OnKeyDown_PlaneLine(key);
       break;
-    case 67:
+    case kStepSelectPlaneSide:
       OnKeyDown_PlaneSide(key, repeatCount, keyFlags);
       break;
-    case 68:
+    case kStepSelectPlaneWall:
       OnKeySelectPlaneWall(key);
       break;
     case kStepPlaceCeilingMarkers:
@@ -273,7 +273,7 @@ void CKOVView::KeyAtStepNone(int key, int repeatCount, int keyFlags) {
     // The rooms marked by a selection command lose their mark.
     if (m_pDoc != nullptr)
       for (CRoom* room : m_pDoc->m_rooms)
-        if (CRegion* region = room->FirstRegion()) region->m_nState = 0;
+        if (CRegion* region = room->FirstRegion()) region->m_nState = kRegionStateNone;
     InvalidateAll();
     return;
   }
@@ -338,7 +338,7 @@ void CKOVView::KeyCloseOnAnotherRoom(int key, int repeatCount, int keyFlags) {
       CRegion* region = m_regions.current;
       NearestVertex();
       if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 1;
-      region->m_nState = 3;
+      region->m_nState = kRegionStateVertex;
       region->m_nCurrent = 1;
       m_state.promptStep = kStepCloseOnVertex;
       ShowPromptId(226);
@@ -388,7 +388,7 @@ void CKOVView::KeyCloseOnAnotherRoom(int key, int repeatCount, int keyFlags) {
     // address has another id).
     if (IsRegionInDocument(picked) && picked->m_nId == pickedId) {
       picked->m_nSelectedItem = -1;
-      picked->m_nState = 0;
+      picked->m_nState = kRegionStateNone;
       picked->m_nCurrent = 0;
     }
     SetMode(kModeReady);
@@ -400,7 +400,7 @@ void CKOVView::KeyCloseOnAnotherRoom(int key, int repeatCount, int keyFlags) {
     if (CRegion* region = m_regions.current) {
       region->m_nCurrent = 0;
       region->m_nSelectedItem = -1;
-      region->m_nState = 0;
+      region->m_nState = kRegionStateNone;
     }
     m_regions.current = m_regions.second;
     InvalidateAll();
@@ -411,29 +411,30 @@ void CKOVView::KeyCloseOnAnotherRoom(int key, int repeatCount, int keyFlags) {
 }
 
 void CKOVView::KeyPositionAndSection(int key, int repeatCount, int keyFlags) {
-  const bool threeD = m_pDoc != nullptr && m_pDoc->m_nDisplayMode == 3;
+  const bool threeD = m_pDoc != nullptr && m_pDoc->m_nDisplayMode == kDisplay3D;
   if (!threeD && MoveCursorByKey(key, repeatCount, keyFlags)) return;
   const int step = m_state.promptStep;
   if (key == VK_RETURN) {
-    if (step == 69)
+    if (step == kStepAddLinesBetweenPoints)
       AddLineBetweenPoints();
-    else if (step == 70)
+    else if (step == kStepDeleteLinesBetweenPoints)
       DeleteLinesBetweenPoints();
-    else if (step != 71 && step != 72 && !IsUnsetPoint(*m_capture.toolPoint1) && IsUnsetPoint(*m_capture.toolPoint2)) {
+    else if (step != kStepPlanePoint71 && step != kStepPlanePoint72 && !IsUnsetPoint(*m_capture.toolPoint1) &&
+             IsUnsetPoint(*m_capture.toolPoint2)) {
       if (FindRoomAtCursorRegion() != nullptr && m_regions.current != nullptr) {
         CRegion* region = m_regions.current;
         ShowPromptText("Select the second vertex to position from \r\nPress Enter when correct");
         if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 1;
-        region->m_nState = 3;
+        region->m_nState = kRegionStateVertex;
         region->m_nCurrent = 1;
-        m_state.promptStep = 64;
+        m_state.promptStep = kStepResectionSecondVertex;
         InvalidateAll();
       } else {
         ShowMessage("Place the cursor in the region containing the second vertex and press enter");
       }
     }
   } else if (key == VK_ESCAPE) {
-    if (step >= 69 && step <= 72) {
+    if (step >= kStepAddLinesBetweenPoints && step <= kStepPlanePoint72) {
       m_previousPlanePoint = nullptr;
       SetMode(kModeReady);
       if (m_pDoc != nullptr)
@@ -567,7 +568,7 @@ void CKOVView::OnKillVertex() {
   if (region == nullptr) return;
   if (region->m_vertices.GetSize() >= 3) {
     if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 0;
-    region->m_nState = 3;
+    region->m_nState = kRegionStateVertex;
     SetPrompt(kStepDeleteVertex);
     InvalidateAll();
   } else {
@@ -580,7 +581,7 @@ void CKOVView::OnMergeRooms() {
   if (FindRoomAtCursorRegion() != nullptr && m_regions.current != nullptr) {
     CRegion* region = m_regions.current;
     if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 27777;
-    region->m_nState = 6;
+    region->m_nState = kRegionStateMarked;
     region->m_nCurrent = 0;
     SetPrompt(kStepMergeRooms);
   } else {
@@ -594,7 +595,7 @@ void CKOVView::KeyMergeRooms(int key) {
   auto finish = [this, primary] {
     if (primary != nullptr) {
       primary->m_nSelectedItem = -1;
-      primary->m_nState = 0;
+      primary->m_nState = kRegionStateNone;
       primary->m_nCurrent = 0;
     }
     m_regions.current = primary;
@@ -633,7 +634,7 @@ void CKOVView::KeyMergeRooms(int key) {
   while (!joining->m_regions.IsEmpty()) {
     CRegion* region = joining->m_regions.GetAt(0);
     region->m_nSelectedItem = -1;
-    region->m_nState = 0;
+    region->m_nState = kRegionStateNone;
     region->m_nCurrent = 0;
     std::unique_ptr<CRegion> moved = joining->m_regions.Detach(region);
     moved->m_pOwner = target;

@@ -192,7 +192,7 @@ void CKOVView::PickMarkerRegion() {
   // A room made from a tile of another room's grid takes its labels with the grid's room.
   if (region->m_nGridRegion == 1 && region->m_nSourceRegionId != -1)
     if (CRegion* source = FindRegionById(region->m_nSourceRegionId)) region = m_regions.current = source;
-  region->m_nState = 6;
+  region->m_nState = kRegionStateMarked;
   if (CRoom* room = region->m_pOwner) {
     CPrecisionPoint at;
     ScreenToWorld(m_nav.cursor, at);
@@ -215,7 +215,7 @@ void CKOVView::SelectRoomAndLinked(CRoom* room, int select) {
     done.push_back(next);
     if (CRegion* first = next->FirstRegion()) {
       m_regions.current = first;
-      first->m_nState = select != 0 ? 6 : 0;
+      first->m_nState = select != 0 ? kRegionStateMarked : kRegionStateNone;
       first->m_nSelected = 1;
     }
     const int index = m_pDoc->m_rooms.IndexOf(next);

@@ -86,7 +86,7 @@ void CKOVView::AddHeightMarkerAtVertex(bool floor, int kind) {
     return;
   }
   if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 1;
-  region->m_nState = 3;
+  region->m_nState = kRegionStateVertex;
   region->m_nCurrent = 1;
   SetMode(kModeAddHeightMarker);
   SetPrompt(floor ? (kind == 0 ? 19 : 20) : (kind == 0 ? 17 : 18));
@@ -365,7 +365,7 @@ void CKOVView::UpdateFloorMarkersOfSelectedRooms() {
     if (value == kUnsetHeight || !std::isfinite(value)) return;
     for (CRoom* room : m_pDoc->m_rooms) {
       CRegion* region = room->FirstRegion();
-      if (region == nullptr || region->m_nState != CSelectRoomsDlg::kMarkedState || region->m_nTile != 0) continue;
+      if (region == nullptr || region->m_nState != kRegionStateMarked || region->m_nTile != 0) continue;
       CPrecisionPointArray& markers = region->m_floorLevelMarkers;
       if (set) {
         room->m_dFloorLevel = value;
@@ -382,7 +382,7 @@ void CKOVView::UpdateFloorMarkersOfSelectedRooms() {
     m_pDoc->SetModifiedFlag();
   }
   for (CRoom* room : m_pDoc->m_rooms)
-    if (CRegion* region = room->FirstRegion()) region->m_nState = 0;
+    if (CRegion* region = room->FirstRegion()) region->m_nState = kRegionStateNone;
   InvalidateAll();
 }
 

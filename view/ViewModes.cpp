@@ -27,7 +27,7 @@ constexpr const char* kElevationPrompt =
 }  // namespace
 
 void CKOVView::ShowRestingPrompt() {
-  ShowPromptText(m_pDoc != nullptr && m_pDoc->m_nDisplayMode == 2 ? kElevationPrompt : "");
+  ShowPromptText(m_pDoc != nullptr && m_pDoc->m_nDisplayMode == kDisplayElevation ? kElevationPrompt : "");
 }
 
 void CKOVView::SetMode(int mode) {

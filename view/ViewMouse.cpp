@@ -86,8 +86,8 @@ bool CKOVView::ClickSelectRoomsPane() {
   const bool remove = pane->m_nAddOrRemove != 0 && pane->m_nAddOrRemove != -1;
   if (kind == CSelectRoomsDlg::kIndividual) {
     if (!reference) {
-      region->m_nState = remove ? 0 : 6;
-      if (region->m_nGridRegion == 1 && m_state.mode != kModeDeleteRooms) region->m_nState = 0;
+      region->m_nState = remove ? kRegionStateNone : kRegionStateMarked;
+      if (region->m_nGridRegion == 1 && m_state.mode != kModeDeleteRooms) region->m_nState = kRegionStateNone;
     }
     if (region == m_regions.previous) {
       ShowSelectionAndRepaint();
@@ -99,7 +99,7 @@ bool CKOVView::ClickSelectRoomsPane() {
         previous->m_nSelectedItem = -1;
         previous->m_nSecondIndex = -1;
         previous->m_nCurrent = 0;
-        previous->m_nState = 0;
+        previous->m_nState = kRegionStateNone;
       }
       ShowSelectionAndRedrawRegion();
     }
@@ -134,8 +134,8 @@ bool CKOVView::ClickByStep(int keyFlags) {
     case kStepDeleteVertex:
     case 12:
     case 13:
-    case 62:
-    case 64:
+    case kStepResectionFirstVertex:
+    case kStepResectionSecondVertex:
       return PickAtCursor(0, 0, 0);
     case kStepEditWall:
     case 47:
@@ -359,7 +359,7 @@ bool CKOVView::PickAtCursor(int roomPick, int roomSet, int kind) {
       CRegion* current = m_regions.current;
       if (current != nullptr && (kind == 1 || (paneSet != nullptr && paneSet->ContainsRegion(current)))) {
         current->m_nCurrent = 0;
-        current->m_nState = 6;
+        current->m_nState = kRegionStateMarked;
       }
       if (kind == 1) {
         m_regions.previous = m_regions.current;
@@ -376,7 +376,7 @@ bool CKOVView::PickAtCursor(int roomPick, int roomSet, int kind) {
     }
     if (m_regions.current == nullptr) return false;
     m_regions.current->m_nCurrent = 1;
-    m_regions.current->m_nState = 3;
+    m_regions.current->m_nState = kRegionStateVertex;
   }
   if (m_regions.current == nullptr) return false;
   if (m_paint.symbolPick) {
@@ -394,7 +394,7 @@ bool CKOVView::PickAtCursor(int roomPick, int roomSet, int kind) {
     previous->m_nSelectedItem = -1;
     previous->m_nSecondIndex = -1;
     previous->m_nCurrent = 0;
-    if (m_state.mode != kModeTransformRoom) previous->m_nState = 0;
+    if (m_state.mode != kModeTransformRoom) previous->m_nState = kRegionStateNone;
     ShowSelectionAndRedrawRegion();
   } else {
     ShowSelectionAndRepaint();
@@ -411,7 +411,7 @@ bool CKOVView::ClickWallForEdit(int roomSet) {
     if (roomSet == 1 && current != nullptr && m_panes.selectRooms != nullptr &&
         m_panes.selectRooms->m_rooms.ContainsRegion(current)) {
       current->m_nCurrent = 0;
-      current->m_nState = 6;
+      current->m_nState = kRegionStateMarked;
     }
     PickWallForMode(0);
   }
@@ -465,7 +465,7 @@ void CKOVView::SelectRoomsInWindow() {
       // Rooms made by a tile grid are taken only by the delete command.
       if (inside && (region->m_nGridRegion != 1 || deleting)) {
         region->m_nSelected = 1;
-        region->m_nState = remove ? 0 : 6;
+        region->m_nState = remove ? kRegionStateNone : kRegionStateMarked;
       }
     }
   }

@@ -25,11 +25,11 @@ bool IsCrossStep(int step) {
     case 45:
     case 46:
     case 51:
-    case 63:
-    case 69:
-    case 70:
-    case 71:
-    case 72:
+    case kStepResectionSecondRoom:
+    case kStepAddLinesBetweenPoints:
+    case kStepDeleteLinesBetweenPoints:
+    case kStepPlanePoint71:
+    case kStepPlanePoint72:
     case 76:
     case 80:
       return true;

@@ -54,7 +54,7 @@ namespace {
 // The coordinates of the selected vertex (or of the selected side's midpoint) of a region being
 // edited, for the left pane; empty when there is nothing to show.
 std::string SelectionCoordinates(const CRegion* region) {
-  if (region == nullptr || region->m_nState != 3 || region->m_nSelectedItem < 0) return {};
+  if (region == nullptr || region->m_nState != kRegionStateVertex || region->m_nSelectedItem < 0) return {};
   const CPrecisionPointArray& v = region->m_vertices;
   const int i = region->m_nSelectedItem;
   if (i >= v.GetSize()) return {};
@@ -158,7 +158,7 @@ void CKOVView::OnDraw() {
     if (m_pDoc->m_bHighlightRequest == 1) {
       // Wipes the thick outline of a highlighted region.
       const int state = m_regions.current->m_nState;
-      m_regions.current->m_nState = 6;
+      m_regions.current->m_nState = kRegionStateMarked;
       EraseCurrentRegion(dc);
       m_regions.current->m_nState = state;
       m_pDoc->m_bHighlightRequest = 0;
@@ -408,9 +408,9 @@ bool CKOVView::DrawStaticPlan(DrawingContext& dc) {
   dc.SetBackgroundMode(BackgroundMode::opaque);
   DrawBackgroundAndGrid(dc, 1);
   // Only a plan repaint leaves rooms out; after any other the next visits them all.
-  const bool plan = m_pDoc->m_nDisplayMode == 1;
+  const bool plan = m_pDoc->m_nDisplayMode == kDisplayPlan;
   if (!plan) m_leftOut.valid = false;
-  if (m_pDoc->m_nDisplayMode == 3) {
+  if (m_pDoc->m_nDisplayMode == kDisplay3D) {
     DrawStatic3D(dc);
   } else if (plan) {
     DrawStations(dc);
@@ -518,14 +518,14 @@ std::vector<CRegion*> PassRegions(CRegion* current, CRegion* previous, CRegion* 
 }  // namespace
 
 void CKOVView::DrawCurrentRegions(DrawingContext& dc) {
-  if (m_pDoc->m_nDisplayMode == 3) {
+  if (m_pDoc->m_nDisplayMode == kDisplay3D) {
     m_paint.previousRegionPass = false;
     Draw3DWireframe(dc);
     return;
   }
   const std::vector<CRegion*> regions = PassRegions(m_regions.current, m_regions.previous, m_regions.second,
                                                     m_paint.previousRegionPass, m_paint.twoRegionsShown);
-  if (m_pDoc->m_nDisplayMode != 1) return;
+  if (m_pDoc->m_nDisplayMode != kDisplayPlan) return;
   for (CRegion* region : regions) DrawRegionPass(dc, *region, false);
   // A path being captured belongs to the last room.
   if (m_state.mode == 3 && m_pDoc->m_bShowPaths && !m_pDoc->m_rooms.IsEmpty()) {
@@ -539,31 +539,31 @@ void CKOVView::EraseCurrentRegion(DrawingContext& dc) {
   const std::vector<CRegion*> regions = PassRegions(m_regions.current, m_regions.previous, m_regions.second,
                                                     m_paint.previousRegionPass, m_paint.twoRegionsShown);
   UseEraseSets();
-  if (m_pDoc->m_nDisplayMode == 1) {
+  if (m_pDoc->m_nDisplayMode == kDisplayPlan) {
     for (CRegion* region : regions) DrawRegionPass(dc, *region, true);
     if (m_state.mode == 3 && !m_pDoc->m_rooms.IsEmpty()) {
       const RegionDrawing how = RegionDrawingFor(true);
       m_pDoc->m_rooms.GetAt(m_pDoc->m_rooms.GetSize() - 1)
           ->DrawPath(dc, m_pens[13], how.panX, how.panY, how.scale, how.halfWidth, how.halfHeight);
     }
-  } else if (m_pDoc->m_nDisplayMode == 3) {
+  } else if (m_pDoc->m_nDisplayMode == kDisplay3D) {
     Draw3DWireframe(dc);
   }
   ApplyColourScheme();
 }
 
 void CKOVView::DrawSelectionHighlight(DrawingContext& dc) {
-  if (m_pDoc->m_nDisplayMode != 1) return;
+  if (m_pDoc->m_nDisplayMode != kDisplayPlan) return;
   for (CRoom* room : m_pDoc->m_rooms) {
     CRegion* region = room->FirstRegion();
     if (region == nullptr || region->m_nSelected != 1) continue;
-    if (region->m_nState != 6) {
+    if (region->m_nState != kRegionStateMarked) {
       // Wipes the thick outline, then draws the thin one in the layer colours.
-      region->m_nState = 6;
+      region->m_nState = kRegionStateMarked;
       UseEraseSets();
       region->Draw(dc, RegionDrawingFor(false));
       ApplyColourScheme();
-      region->m_nState = 0;
+      region->m_nState = kRegionStateNone;
       region->Draw(dc, RegionDrawingFor(false));
     } else {
       region->Draw(dc, RegionDrawingFor(false));

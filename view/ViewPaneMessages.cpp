@@ -245,8 +245,9 @@ void CKOVView::SetRoomProperties() {
   CRegion* before = m_regions.current;
   CRegion* region = FindRoomAtCursorRegion();
   if (region == nullptr) return;
-  if (before != nullptr && before != region && IsRegionInDocument(before)) before->m_nState = 0;
-  if (CRegion* first = region->m_pOwner != nullptr ? region->m_pOwner->FirstRegion() : region) first->m_nState = 6;
+  if (before != nullptr && before != region && IsRegionInDocument(before)) before->m_nState = kRegionStateNone;
+  if (CRegion* first = region->m_pOwner != nullptr ? region->m_pOwner->FirstRegion() : region)
+    first->m_nState = kRegionStateMarked;
   m_panes.roomProperties->Create();
   ShowSelectionAndRepaint();
 }

@@ -200,7 +200,7 @@ bool CKOVView::PickBeamAtCursor() {
     pane.FocusControl(1275);
     for (CRegion* end : {pane.first.region, pane.second.region}) {
       if (end == nullptr || !IsRegionInDocument(end)) continue;
-      end->m_nState = 0;
+      end->m_nState = kRegionStateNone;
       end->m_nCurrent = 0;
       end->m_nSelectedItem = -1;
     }
@@ -240,7 +240,7 @@ bool CKOVView::PickStairsAtCursor() {
     stairs->m_bHighlight = 1;
     region->m_nSecondIndex = stairs->m_nWall;
     region->m_nSelectedItem = stairs->m_nReferenceVertex;
-    region->m_nState = 7;
+    region->m_nState = kRegionStateWallSpan;
     region->m_nCurrent = 1;
     pane.stairs = stairs;
     pane.AddStair();
@@ -268,7 +268,7 @@ bool CKOVView::PickSymbolAtCursor() {
     symbol->m_bHighlight = 1;
     region->m_nSecondIndex = symbol->m_nWall;
     region->m_nSelectedItem = symbol->m_nReferenceVertex;
-    region->m_nState = 7;
+    region->m_nState = kRegionStateWallSpan;
     region->m_nCurrent = 1;
     pane.placedSymbol = symbol;
     pane.BeginEditSymbol();
@@ -473,7 +473,7 @@ bool CKOVView::PickWallForMode(int continueFlag) {
     return true;
   }
   region->m_nSelectedItem = -1;
-  region->m_nState = 0;
+  region->m_nState = kRegionStateNone;
   region->m_nCurrent = 0;
   region->m_nSecondIndex = -1;
 
@@ -492,7 +492,7 @@ bool CKOVView::PickWallForMode(int continueFlag) {
   if (k >= 1) {
     region->m_nSelectedItem = k;
     region->m_nSecondIndex = k;
-    region->m_nState = 1;
+    region->m_nState = kRegionStateWall;
     if (region->m_nBeamLink == 1) region->m_nTile = 1;
   }
   CRegion* previous =
@@ -500,7 +500,7 @@ bool CKOVView::PickWallForMode(int continueFlag) {
   const bool placing =
       mode == kModeAddStairs || mode == kModeAddSymbol || mode == kModeAddRecess || mode == kModeAddBeam;
   if (k >= 1 && continueFlag == 1 && placing) {
-    region->m_nState = 7;
+    region->m_nState = kRegionStateWallSpan;
     region->m_nCurrent = 1;
     region->m_nSelectedItem = cursor.Distance(*v.GetAt(k - 1)) < cursor.Distance(*v.GetAt(k)) ? k - 1 : k;
     if (mode == kModeAddRecess && m_panes.recess != nullptr) {
@@ -516,7 +516,7 @@ bool CKOVView::PickWallForMode(int continueFlag) {
       const CRegion* linkedFirst = pane.linkedRoom != nullptr ? pane.linkedRoom->FirstRegion() : nullptr;
       if (pane.linkedFlag == 1 && linkedFirst != nullptr && linkedFirst->m_pOwner == region->m_pOwner) {
         region->m_nTile = 0;
-        region->m_nState = 0;
+        region->m_nState = kRegionStateNone;
         region->m_nSelectedItem = -1;
         region->m_nCurrent = 0;
       } else {
@@ -534,7 +534,7 @@ bool CKOVView::PickWallForMode(int continueFlag) {
             m_regions.current = pane.second.region;
             m_regions.current->m_nSecondIndex = pane.second.wall;
             m_regions.current->m_nSelectedItem = pane.second.vertex;
-            m_regions.current->m_nState = 7;
+            m_regions.current->m_nState = kRegionStateWallSpan;
           } else {
             pane.second = pick;
           }
@@ -581,7 +581,7 @@ bool CKOVView::PickWallForMode(int continueFlag) {
     const int step = m_state.promptStep;
     if ((step == 40 || step == 42) && m_panes.selectRooms != nullptr &&
         m_panes.selectRooms->m_rooms.ContainsRegion(previous))
-      previous->m_nState = 6;
+      previous->m_nState = kRegionStateMarked;
     ShowSelectionAndRedrawRegion();
   }
   if (mode == kModeAddBeam && IsPaneOpen(m_panes.beam))

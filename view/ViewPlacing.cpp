@@ -126,7 +126,7 @@ bool CKOVView::PlacementAllowed(PlacementKind kind) {
 void CKOVView::ChooseWallForPlacement() {
   CRegion* region = m_regions.current;
   if (region == nullptr) return;
-  region->m_nState = 7;
+  region->m_nState = kRegionStateWallSpan;
   region->m_nCurrent = 1;
   const int n = region->m_vertices.GetSize();
   const bool atCapture = m_state.saved2.mode == kModeAddingRoom && m_state.saved2.promptStep == kStepPlaceWalls;
@@ -509,7 +509,7 @@ bool CKOVView::OnKeyDown_SelectItemWall(int key) {
       RestoreMode2();
       if (region != nullptr) {
         region->m_nSelectedItem = -1;
-        region->m_nState = 0;
+        region->m_nState = kRegionStateNone;
         region->m_nSecondIndex = -1;
       }
       ShowSelectionAndRepaint();
@@ -582,12 +582,12 @@ bool CKOVView::OnTilePaneClick() {
     previous->m_nSelectedItem = -1;
     previous->m_nSecondIndex = -1;
     previous->m_nCurrent = 0;
-    previous->m_nState = 0;
+    previous->m_nState = kRegionStateNone;
   }
   CRegion* region = m_regions.current;
   if (region->m_nGridRegion == 1 && region->m_nSourceRegionId >= 0)
     if (CRegion* source = FindRegionById(region->m_nSourceRegionId)) m_regions.current = region = source;
-  region->m_nState = 9;
+  region->m_nState = kRegionStateTileGrid;
   if (IsPaneOpen(m_panes.tileSetting)) {
     TileSettingPane& pane = *m_panes.tileSetting;
     if (pane.editState != 0) {

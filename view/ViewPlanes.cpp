@@ -26,11 +26,6 @@ constexpr char kZeroOffsetQuestion[] =
     "An offset of zero will have no effect on the plane.  Add a new identical plane anyway?";
 constexpr char kPlaneFloor[] = "Plane Virtual Floor";
 
-constexpr int kStepSelectPlaneSide = 67;
-constexpr int kStepSelectPlaneWall = 68;
-constexpr int kStepAddLinesBetweenPoints = 69;
-constexpr int kStepDeleteLinesBetweenPoints = 70;
-
 CPrecisionPoint UnsetPoint() {
   return CPrecisionPoint(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
 }
@@ -154,7 +149,7 @@ void CKOVView::OnSelectPlane() {
   m_regions.current = region;
   // A side needs two vertices: vertex 0 is never the end of one.
   if (region->m_nSelectedItem < 1) region->m_nSelectedItem = 1;
-  region->m_nState = 1;
+  region->m_nState = kRegionStateWall;
   region->m_nCurrent = 1;
   InvalidateAll();
 }
@@ -271,7 +266,7 @@ void CKOVView::StartPlaneLine(bool extra) {
   }
   auto line = std::make_unique<CLine>(UnsetPoint(), UnsetPoint(), m_capture.newLineStyle);
   (extra ? region->m_extraLines : region->m_planeLines).Add(std::move(line));
-  SetPrompt(extra ? 66 : 65);
+  SetPrompt(extra ? kStepPlanePoints : kStepPlaneLines);
   m_pDoc->SetModifiedFlag();
   InvalidateAll();
 }
@@ -295,11 +290,11 @@ void CKOVView::OnDeleteLinesBetweenPoints() {
 }
 
 void CKOVView::OnPlanePointStep71() {
-  SetPrompt(71);
+  SetPrompt(kStepPlanePoint71);
 }
 
 void CKOVView::OnPlanePointStep72() {
-  SetPrompt(72);
+  SetPrompt(kStepPlanePoint72);
 }
 
 void CKOVView::OnPlaneLineStyleOn() {
@@ -408,7 +403,7 @@ void CKOVView::BuildPlaneSection() {
 
 void CKOVView::OnKeyDown_PlaneLine(int key) {
   if (m_pDoc == nullptr) return;
-  const bool extra = m_state.promptStep == 66;
+  const bool extra = m_state.promptStep == kStepPlanePoints;
   CRegion* region = m_pDoc->m_pPlaneRegion;
   CLineArray* lines = region == nullptr ? nullptr : (extra ? &region->m_extraLines : &region->m_planeLines);
   if (key == VK_ESCAPE) {

@@ -17,9 +17,6 @@ namespace {
 
 // The select-rooms pane for the room properties starts at this step (its OK edits them).
 constexpr int kStepRoomPropertiesPick = 83;
-// The match-heights steps: ';' ceiling height, ':' floor level.
-constexpr int kStepMatchCeiling = ';';
-constexpr int kStepMatchFloor = ':';
 
 constexpr char kNoRoomsMessage[] = "File must contain a room.";
 
@@ -113,7 +110,7 @@ void CKOVView::OnRoomLabel() {
   m_regions.previous = nullptr;
   if (IsPaneOpen(m_panes.roomProperties)) return;
   if (CRegion* current = m_regions.current; current != nullptr && current->m_pOwner != nullptr)
-    if (CRegion* first = current->m_pOwner->FirstRegion()) first->m_nState = CSelectRoomsDlg::kMarkedState;
+    if (CRegion* first = current->m_pOwner->FirstRegion()) first->m_nState = kRegionStateMarked;
   if (m_panes.roomProperties) m_panes.roomProperties->Create();
   SaveMode2();
   m_nav.anchor.x = -1;
@@ -136,7 +133,7 @@ void CKOVView::OnAddVertex() {
     return;
   }
   if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 1;
-  region->m_nState = 1;
+  region->m_nState = kRegionStateWall;
   SetMode(kModeAddVertex);
   RedrawNewCurrentRegion();
 }
@@ -149,7 +146,7 @@ bool CKOVView::OnKeyDown_AddVertex(int key, int, int) {
     case VK_ESCAPE:
       if (CRegion* region = m_regions.current) {
         region->m_nSelectedItem = -1;
-        region->m_nState = 0;
+        region->m_nState = kRegionStateNone;
       }
       SetMode(kModeReady);
       return true;
@@ -213,7 +210,7 @@ void CKOVView::OnSplitRegion() {
     return;
   }
   if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 1;
-  region->m_nState = 3;
+  region->m_nState = kRegionStateVertex;
   region->m_nCurrent = 1;
   // The chord of the split: both ends still to be chosen.
   region->m_braces.Add(std::make_unique<CBrace>(kUnsetIndex, kUnsetIndex, -2.0));
@@ -239,7 +236,7 @@ void CKOVView::MatchRegionHeights(int step, const char* noRegionMessage) {
     return;
   }
   if (region->m_nSelectedItem < 0) region->m_nSelectedItem = 27777;
-  region->m_nState = 6;
+  region->m_nState = kRegionStateMarked;
   region->m_integers.clear();
   for (int k = 0; k < room.m_regions.GetSize(); ++k) {
     const CRegion* other = room.m_regions.GetAt(k);
@@ -250,7 +247,7 @@ void CKOVView::MatchRegionHeights(int step, const char* noRegionMessage) {
     ShowMessage(kSystemFailedMessage);
     // Nothing to match: the region is left as it was before the command.
     region->m_nSelectedItem = -1;
-    region->m_nState = 0;
+    region->m_nState = kRegionStateNone;
     InvalidateAll();
     return;
   }
@@ -269,7 +266,7 @@ bool CKOVView::OnKeyDown_MatchHeights(int key, int, int) {
       region->m_nSelectedItem = -1;
       region->m_nCurrent = 0;
       region->m_nSecondIndex = -1;
-      region->m_nState = 0;
+      region->m_nState = kRegionStateNone;
       region->m_integers.clear();
     }
     if (room != nullptr) room->m_nPickedRegion = -1;
@@ -316,7 +313,7 @@ bool CKOVView::OnKeyDown_MatchHeights(int key, int, int) {
 void CKOVView::ClearSelection() {
   if (m_pDoc != nullptr)
     for (CRoom* room : m_pDoc->m_rooms)
-      if (CRegion* first = room->FirstRegion()) first->m_nState = 0;
+      if (CRegion* first = room->FirstRegion()) first->m_nState = kRegionStateNone;
   InvalidateAll();
 }
 
@@ -339,14 +336,14 @@ void CKOVView::OnToggleSymbolPick() {
       first->m_nSelectedItem = -1;
       first->m_nSideFlag = 0;
       first->m_nSecondIndex = -1;
-      first->m_nState = 0;
+      first->m_nState = kRegionStateNone;
       for (CPlacedSymbol* symbol : first->m_placedSymbols) symbol->m_nSelectedGrip = -1;
     }
     if (CRegion* current = m_regions.current) {
       current->m_nSelectedItem = 0;
       current->m_nSideFlag = 1;
       current->m_nSecondIndex = 1;
-      current->m_nState = 0;
+      current->m_nState = kRegionStateNone;
     }
   }
   InvalidateAll();

@@ -50,7 +50,7 @@ void ResetFirstRegions(CKOVDoc* doc, bool grips) {
     CRegion* first = room->FirstRegion();
     if (first == nullptr) continue;
     ClearSelectionKeepState(*first);
-    first->m_nState = 0;
+    first->m_nState = kRegionStateNone;
     if (grips) ResetSymbolGrips(*first);
   }
 }
@@ -107,7 +107,7 @@ template <class Move>
 void ApplyToChosenRooms(CKOVView& view, CRegion* region, Move move) {
   if (region != nullptr) {
     ClearSelectionKeepState(*region);
-    region->m_nState = InChosenSet(view, region) ? 6 : 0;
+    region->m_nState = InChosenSet(view, region) ? kRegionStateMarked : kRegionStateNone;
   }
   view.m_capture.transformUnchanged = 0;
   CKOVDoc* doc = view.GetDocument();
@@ -200,8 +200,8 @@ bool CKOVView::TransformKey(int key, int, int keyFlags) {
     if (resetGrips) ResetAllSymbolGrips(m_pDoc);
     if (CRegion* current = m_regions.current) {
       ClearSelectionKeepState(*current);
-      current->m_nState = 0;
-      if (InChosenSet(*this, current)) current->m_nState = 6;
+      current->m_nState = kRegionStateNone;
+      if (InChosenSet(*this, current)) current->m_nState = kRegionStateMarked;
     }
     if (CRoomSet* set = ChosenSet(*this)) set->SelectAll();
     SetMode(kModeTransformRoom);
@@ -334,7 +334,7 @@ bool CKOVView::TransformKey(int key, int, int keyFlags) {
         if (ok) {
           if (CRegion* current = m_regions.current) {
             ClearSelectionKeepState(*current);
-            current->m_nState = 6;
+            current->m_nState = kRegionStateMarked;
           }
           m_capture.transformUnchanged = 0;
           t.m_strName = entry.name;
@@ -400,7 +400,7 @@ bool CKOVView::TransformKey(int key, int, int keyFlags) {
 
   if (key != VK_ESCAPE) return false;
   if (CRegion* current = m_regions.current) {
-    current->m_nState = 6;
+    current->m_nState = kRegionStateMarked;
     ClearSelectionKeepState(*current);
   }
   SetMode(kModeTransformRoom);
@@ -490,7 +490,7 @@ bool CKOVView::MatchPickRegion(int key) {
     }
     CRegion* region = m_regions.current;
     if (region->m_nSelectedItem == -1) region->m_nSelectedItem = 1;
-    region->m_nState = 1;
+    region->m_nState = kRegionStateWall;
     SetPrompt(kStepMatchWall);
   } else if (key == VK_ESCAPE) {
     RestoreMode();
@@ -519,7 +519,7 @@ bool CKOVView::MatchPickWall(int key) {
   auto backToTransform = [this, region] {
     if (region != nullptr) {
       const bool inSet = m_panes.selectRooms != nullptr && m_panes.selectRooms->m_rooms.ContainsRegion(region);
-      region->m_nState = inSet ? 6 : 0;
+      region->m_nState = inSet ? kRegionStateMarked : kRegionStateNone;
     }
     m_regions.previous = region;
     return m_regions.transform;
@@ -607,7 +607,7 @@ bool CKOVView::TransformPickMovedPoint(int key, int keyFlags) {
   moved->m_nCurrent = 0;
   m_regions.previous = moved;
   m_regions.transform = moved;
-  moved->m_nState = 6;
+  moved->m_nState = kRegionStateMarked;
   if (PickRoomAtCursor() == 0 || m_regions.current == moved) {
     // No other room under the cursor: the room measured from is picked at its own step.
     SetPrompt(kStepMeasuredFromRoom);
@@ -616,11 +616,11 @@ bool CKOVView::TransformPickMovedPoint(int key, int keyFlags) {
   }
   CRegion* from = m_regions.current;
   if (from->m_nSelectedItem < 0 || from->m_nSelectedItem >= from->m_vertices.GetSize()) from->m_nSelectedItem = 0;
-  from->m_nState = 3;
+  from->m_nState = kRegionStateVertex;
   from->m_nCurrent = 1;
   SetPrompt(kStepMeasuredFromPoint);
   ClearSelectionKeepState(*moved);
-  moved->m_nState = 6;
+  moved->m_nState = kRegionStateMarked;
   ShowSelectionAndRedrawRegion();
   return true;
 }
@@ -634,7 +634,7 @@ bool CKOVView::TransformPickFromRoom(int key) {
   }
   CRegion* from = m_regions.current;
   if (from->m_nSelectedItem < 0 || from->m_nSelectedItem >= from->m_vertices.GetSize()) from->m_nSelectedItem = 0;
-  from->m_nState = 3;
+  from->m_nState = kRegionStateVertex;
   from->m_nCurrent = 1;
   SetPrompt(kStepMeasuredFromPoint);
   RedrawNewCurrentRegion();
@@ -650,7 +650,7 @@ bool CKOVView::TransformPickFromPoint(int key, int keyFlags) {
     if (CRegion* current = m_regions.current) ClearSelectionKeepState(*current);
     if (moved != nullptr) {
       m_regions.current = moved;
-      moved->m_nState = 6;
+      moved->m_nState = kRegionStateMarked;
     }
     SetMode(kModeTransformRoom);
     SetPrompt(kStepTransformMenu);
@@ -684,7 +684,7 @@ bool CKOVView::TransformPickFromPoint(int key, int keyFlags) {
   path.Add(start);
   SetPrompt(kStepMeasuredPath);
   ClearSelectionKeepState(*from);
-  from->m_nState = 0;
+  from->m_nState = kRegionStateNone;
   ShowSelectionAndRedrawRegion();
 
   LaserMeterLink* meter = Shell().LaserMeter();
@@ -768,7 +768,7 @@ bool CKOVView::TransformWalkKey(int key) {
       if (CRegion* current = m_regions.current) ClearSelectionKeepState(*current);
       if (moved != nullptr) {
         m_regions.current = moved;
-        moved->m_nState = 6;
+        moved->m_nState = kRegionStateMarked;
       }
       SetMode(kModeTransformRoom);
       SetPrompt(kStepTransformMenu);
@@ -819,7 +819,7 @@ void CKOVView::CompleteMeasuredPointMove() {
   SetMode(kModeTransformRoom);
   SetPrompt(kStepTransformMenu);
   m_regions.current = moved;
-  moved->m_nState = 6;
+  moved->m_nState = kRegionStateMarked;
   ClearSelectionKeepState(*moved);
   m_capture.transformUnchanged = 0;
   InvalidateAll();
@@ -840,7 +840,7 @@ bool CKOVView::TransformPickPivot(int key, int keyFlags) {
     if (m_capture.symbolGripPick) ResetAllSymbolGrips(m_pDoc);
     if (region != nullptr) {
       ClearSelectionKeepState(*region);
-      region->m_nState = InChosenSet(*this, region) ? 6 : 0;
+      region->m_nState = InChosenSet(*this, region) ? kRegionStateMarked : kRegionStateNone;
     }
     if (CRoomSet* set = ChosenSet(*this)) set->SelectAll();
     SetMode(kModeTransformRoom);
@@ -859,7 +859,7 @@ bool CKOVView::TransformPickPivot(int key, int keyFlags) {
   int& selected = region->m_nSelectedItem;
   if (selected < 0) selected = 0;  // a grip pick leaves no vertex: the walls start at the first
   region->m_nSecondIndex = selected;
-  region->m_nState = 1;
+  region->m_nState = kRegionStateWall;
   // The wall that ends at the pivot is the one offered first.
   if (selected == 0)
     selected = n - 1;
@@ -878,7 +878,7 @@ bool CKOVView::TransformPickRoomWall(int key) {
   if (key == VK_ESCAPE) {
     if (region != nullptr) {
       ClearSelectionKeepState(*region);
-      region->m_nState = InChosenSet(*this, region) ? 6 : 0;
+      region->m_nState = InChosenSet(*this, region) ? kRegionStateMarked : kRegionStateNone;
     }
     SetMode(kModeTransformRoom);
     SetPrompt(kStepTransformMenu);
@@ -894,7 +894,7 @@ bool CKOVView::TransformPickRoomWall(int key) {
   }
   m_capture.matchLine = CLine(*region->m_vertices.GetAt(k - 1), *region->m_vertices.GetAt(k));
   if (InChosenSet(*this, region)) {
-    region->m_nState = 6;
+    region->m_nState = kRegionStateMarked;
     region->m_nCurrent = 0;
   }
   region->m_nSecondIndex = k;
@@ -914,7 +914,7 @@ bool CKOVView::TransformPickTargetRoom(int key) {
   }
   CRegion* target = m_regions.current;
   if (target->m_nSelectedItem == -1) target->m_nSelectedItem = 1;
-  target->m_nState = 1;
+  target->m_nState = kRegionStateWall;
   target->m_nCurrent = 0;
   SetPrompt(kStepRotateTargetWall);
   RedrawNewCurrentRegion();
@@ -971,7 +971,8 @@ void CKOVView::EndTransformation() {
     // The rooms come back as they were chosen, marked in the set; nothing is chosen now.
     if (m_pDoc != nullptr)
       for (CRoom* room : m_pDoc->m_rooms)
-        if (CRegion* first = room->FirstRegion(); first != nullptr && first->m_nState == 6) first->m_nState = 0;
+        if (CRegion* first = room->FirstRegion(); first != nullptr && first->m_nState == kRegionStateMarked)
+          first->m_nState = kRegionStateNone;
     InvalidateAll();
     m_capture.transformUnchanged = 1;
   }
@@ -985,7 +986,7 @@ void CKOVView::EndTransformation() {
   m_selectedRooms.DeleteRooms();
   if (chosen != nullptr) chosen->DeleteRooms();
   if (m_capture.transformStations != 0 && m_pDoc != nullptr) m_pDoc->m_stations.m_backup.DeleteAllElements();
-  if (CRegion* current = m_regions.current) current->m_nState = 0;
+  if (CRegion* current = m_regions.current) current->m_nState = kRegionStateNone;
   SetMode(kModeReady);
   m_regions.transform = nullptr;
   ShowSelectionAndRepaint();
@@ -1043,10 +1044,10 @@ namespace {
 bool PrepareStepRegion(CKOVView& view) {
   CRegion* region = view.m_regions.current;
   if (region == nullptr || region->m_vertices.IsEmpty()) return false;
-  if (InChosenSet(view, region)) region->m_nState = 6;
+  if (InChosenSet(view, region)) region->m_nState = kRegionStateMarked;
   if (region->m_nSelectedItem < 0 || region->m_nSelectedItem >= region->m_vertices.GetSize())
     region->m_nSelectedItem = 0;
-  region->m_nState = 3;
+  region->m_nState = kRegionStateVertex;
   region->m_nCurrent = 1;
   return true;
 }

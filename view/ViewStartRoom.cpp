@@ -50,7 +50,7 @@ void UnselectFirstRegions(CKOVDoc& doc) {
     region->m_nSelectedItem = -1;
     region->m_nCurrent = 0;
     region->m_nSecondIndex = -1;
-    region->m_nState = 0;
+    region->m_nState = kRegionStateNone;
     for (CPlacedSymbol* symbol : region->m_placedSymbols) symbol->m_nSelectedGrip = -1;
   }
 }
@@ -185,7 +185,7 @@ void CKOVView::OnContinueExistingRoom() {
   m_capture.continuedVertexCount = region->m_vertices.GetSize();
   m_capture.continuedClosed = closed;
   if (region->m_nSelectedItem < 0) region->m_nSelectedItem = region->m_vertices.GetSize() - 1;
-  region->m_nState = 3;
+  region->m_nState = kRegionStateVertex;
   region->m_nCurrent = 1;
   SetMode(kModeAddingRoom);
   SetPrompt(kStepContinueRoom);
@@ -210,7 +210,7 @@ void CKOVView::AbandonCapturedRoom() {
   region->m_nSelectedItem = -1;
   region->m_nCurrent = 0;
   region->m_nSecondIndex = -1;
-  region->m_nState = 0;
+  region->m_nState = kRegionStateNone;
   if (region->m_pOwner != nullptr) region->m_pOwner->UpdateBeams();
   if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag();
 }
@@ -224,7 +224,7 @@ void CKOVView::RedrawNewCurrentRegion() {
     previous->m_nSelectedItem = -1;
     previous->m_nSecondIndex = -1;
     previous->m_nCurrent = 0;
-    previous->m_nState = 0;
+    previous->m_nState = kRegionStateNone;
   }
   ShowSelectionAndRedrawRegion();
 }
@@ -487,7 +487,7 @@ void CKOVView::RoomFromBeam(CBeam& beam) {
     beam.m_nLinkEndWall = 3;
   }
   if (region->m_vertices.GetSize() <= 4) return;
-  region->m_nState = 7;
+  region->m_nState = kRegionStateWallSpan;
   region->m_nSelectedItem = 0;
   region->m_nCurrent = 1;
   region->m_nSecondIndex = 1;

@@ -40,10 +40,6 @@ constexpr char kInconsistentResection[] =
     "Check the vertices and measure again.";
 constexpr char kBadSight[] = "The instrument's angles give no point on the plane: measure again.";
 
-constexpr int kStepFirstVertex = 62;
-constexpr int kStepMoveToSecondRoom = 63;
-constexpr int kStepSecondVertex = 64;
-
 CPrecisionPoint Unset() {
   return CPrecisionPoint(kUnsetCoordinate, kUnsetCoordinate, kUnsetCoordinate);
 }
@@ -166,7 +162,7 @@ int CKOVView::MeasureSymbolPointOnPlane(CPrecisionPoint& point) {
   CRegion* region = m_regions.current;
   if (region == nullptr || !IsRegionInDocument(region)) return 0;
   // A wall chosen for an item is kept as its end vertex; the item's measuring end may be either.
-  const int wall = region->m_nState == 7 ? region->m_nSecondIndex : region->m_nSelectedItem;
+  const int wall = region->m_nState == kRegionStateWallSpan ? region->m_nSecondIndex : region->m_nSelectedItem;
   if (wall < 1 || wall >= region->m_vertices.GetSize()) return 0;
   const CPrecisionPoint p1 = *region->m_vertices.GetAt(wall);
   const CPrecisionPoint p2 = *region->m_vertices.GetAt(wall - 1);
@@ -185,9 +181,9 @@ void CKOVView::OnPositionInstrument() {
   ShowPromptText(kSelectFirstVertex);
   CRegion* region = m_regions.current;
   if (region->m_nSelectedItem == -1) region->m_nSelectedItem = 1;
-  region->m_nState = 3;
+  region->m_nState = kRegionStateVertex;
   region->m_nCurrent = 1;
-  m_state.promptStep = kStepFirstVertex;
+  m_state.promptStep = kStepResectionFirstVertex;
   m_state.mode = kModeTwoPointResection;
   *m_capture.toolPoint1 = Unset();
   *m_capture.toolPoint2 = Unset();
@@ -201,7 +197,7 @@ void CKOVView::OnWallResection() {
   }
   NearestWall();
   CRegion* region = m_regions.current;
-  region->m_nState = 1;
+  region->m_nState = kRegionStateWall;
   SetPrompt(kStepWallResection);
   SetMode(kModeWallResection);
   ShowPickedRegion();
@@ -217,7 +213,7 @@ void CKOVView::ShowPickedRegion() {
   before->m_nSelectedItem = -1;
   before->m_nSecondIndex = -1;
   before->m_nCurrent = 0;
-  before->m_nState = 0;
+  before->m_nState = kRegionStateNone;
   ShowSelectionAndRedrawRegion();
 }
 
@@ -239,16 +235,16 @@ bool CKOVView::TwoPointResection(int key, int, int keyFlags) {
   // Enter with no vertex picked has nothing to position from.
   if (selected < 0 || selected >= count) return true;
   const int step = m_state.promptStep;
-  if (step == kStepFirstVertex) {
+  if (step == kStepResectionFirstVertex) {
     *m_capture.toolPoint1 = *region->m_vertices.GetAt(selected);
-    m_state.promptStep = kStepMoveToSecondRoom;
+    m_state.promptStep = kStepResectionSecondRoom;
     InvalidateAll();
     ShowPromptText(kMoveToSecondRoom);
     region->m_nSelectedItem = -1;
     region->m_nCurrent = 0;
     return true;
   }
-  if (step == kStepSecondVertex) {
+  if (step == kStepResectionSecondVertex) {
     *m_capture.toolPoint2 = *region->m_vertices.GetAt(selected);
   } else if (step == kStepWallResection) {
     // The wall ends at the picked vertex; at the first vertex that is the wall closing the room

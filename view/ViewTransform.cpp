@@ -124,10 +124,10 @@ void CKOVView::ZoomTo(int kind) {
   if (m_pDoc == nullptr) return;
   CPrecisionPoint min(0.0, 0.0), max(0.0, 0.0);
   const int display = m_pDoc->m_nDisplayMode;
-  const bool threeD = display == 3;
+  const bool threeD = display == kDisplay3D;
   if (threeD) {
     if (kind == 1) Get3DExtents(min, max);
-  } else if (display == 2) {
+  } else if (display == kDisplayElevation) {
     if (kind == 1) {
       GetElevationExtents(min, max);
     } else {
