@@ -1,7 +1,9 @@
 #include "app/ProgramPanes.h"
 
 #include "exchange/dialogs/ExchangePanes.h"
-#include "library/dialogs/LibraryPanes.h"
+#include "library/dialogs/NewSymbolDlg.h"
+#include "library/dialogs/QuickSymbolDlg.h"
+#include "library/dialogs/RoomPropertiesDlg.h"
 #include "objects/dialogs/ObjectPanes.h"
 
 std::unique_ptr<ChangeLengthPane> ProgramPaneFactory::MakeChangeLength(CKOVView* view) {

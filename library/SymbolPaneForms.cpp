@@ -43,10 +43,3 @@ void NewSymbolForm::PlacePreviewOnWall(CRegion* previous, CRegion& region, int r
 void NewSymbolForm::OnDrawingChange(const DrawingChange& change) {
   if (change.DropsItem(Document(), &CRegion::m_placedSymbols, placedSymbol)) placedSymbol = nullptr;
 }
-
-void QuickSymbolForm::LoadSymbols() {
-  buttonCount = 0;
-  if (CKOVDoc* doc = Document())
-    for (const CSymbol* symbol : doc->m_symbols)
-      if (symbol->m_bQuick != 0) ++buttonCount;
-}

@@ -1,6 +1,6 @@
 #pragma once
-// The forms of the symbol placement pane and the quick-symbol palette: their fields and the
-// edits they make to the drawing, without a window.
+// The form of the symbol placement pane: its fields and the edits it makes to the drawing,
+// without a window.
 
 #include <array>
 #include <string>
@@ -36,14 +36,4 @@ class NewSymbolForm : public PaneForm {
   // in the previous region goes, a symbol placed before stays), else the preview moves.
   void PlacePreviewOnWall(CRegion* previous, CRegion& region, int referenceVertex, int wall);
   void OnDrawingChange(const DrawingChange& change) override;
-};
-
-// The quick-symbol palette.
-class QuickSymbolForm : public PaneForm {
- public:
-  using PaneForm::PaneForm;
-  int buttonCount = 0;  // the palette's symbol buttons
-  int dockedSize = 0;
-  virtual void LoadSymbols();
-  virtual void DeleteButtons() { buttonCount = 0; }
 };

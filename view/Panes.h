@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "exchange/ReportPaneForms.h"
+#include "library/QuickSymbolForm.h"
 #include "library/RoomPropertiesForm.h"
 #include "library/SymbolPaneForms.h"
 #include "model/DrawingChange.h"

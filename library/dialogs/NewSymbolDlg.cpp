@@ -1,0 +1,5 @@
+#include "library/dialogs/NewSymbolDlg.h"
+
+QWidget* CNewSymbolDlg::BuildWindow() {
+  return BuildStandInWindow();
+}

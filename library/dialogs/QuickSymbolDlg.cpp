@@ -1,0 +1,5 @@
+#include "library/dialogs/QuickSymbolDlg.h"
+
+QWidget* CQuickSymbolDlg::BuildWindow() {
+  return BuildStandInWindow();
+}

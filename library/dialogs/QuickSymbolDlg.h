@@ -1,0 +1,12 @@
+#pragma once
+// The quick-symbol palette's window.
+
+#include "view/Panes.h"
+
+class CQuickSymbolDlg final : public QuickSymbolPane {
+ public:
+  using QuickSymbolPane::QuickSymbolPane;
+
+ protected:
+  QWidget* BuildWindow() override;
+};

@@ -1,0 +1,5 @@
+#include "library/dialogs/RoomPropertiesDlg.h"
+
+QWidget* CRoomPropertiesDlg::BuildWindow() {
+  return BuildStandInWindow();
+}
