@@ -22,7 +22,7 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-60} ./scripts/fuzz.sh || fuzz_status=$?
 # and the simulated meters (their tests hold no Qt event loop).
 tsan_status=0
 tsan=build-tsan
-cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOV_TSAN=ON -DKOV_WERROR=ON -DKOV_BUILD_BENCH=OFF
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOV_TSAN=ON -DKOV_WERROR=ON -DKOV_BUILD_BENCH=OFF -DKOV_BUILD_GUI=OFF
 cmake --build "$tsan" -j "$jobs" --target platform_core_tests devices_tests sim_tests instruments_tests
 for program in platform_core_tests devices_tests sim_tests instruments_tests; do
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "$tsan/tests/$program" || tsan_status=1
