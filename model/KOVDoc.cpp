@@ -940,7 +940,17 @@ void CKOVDoc::LoadSymbols(int load) {
     return;
   }
   if (load == 0) return;
-  for (const std::string& name : ListFiles(m_strSymbolFolder, ".SML")) LoadSymbolFile(m_strSymbolFolder + name);
+  // A new user's folder starts with the library that ships with the program.
+  CopyStarterSymbols(m_strSymbolFolder);
+  // In the order a user reads the names, whatever their case ("door2.sml" after "DOOR.SML").
+  std::vector<std::string> names = ListFiles(m_strSymbolFolder, ".SML");
+  auto folded = [](std::string name) {
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+  };
+  std::stable_sort(names.begin(), names.end(),
+                   [&](const std::string& a, const std::string& b) { return folded(a) < folded(b); });
+  for (const std::string& name : names) LoadSymbolFile(m_strSymbolFolder + name);
 }
 
 void CKOVDoc::LoadSymbolFile(const std::string& path) {
@@ -955,6 +965,8 @@ void CKOVDoc::LoadSymbolFile(const std::string& path) {
     ShowMessage(FormatC("Error Opening Symbol \"%s\"", ProgramTextFromPath(path).c_str()));
     return;
   }
+  // Written back here, not to a file named after the name it stores.
+  symbol->m_strFilePath = path;
   m_symbols.Add(std::move(symbol));
 }
 

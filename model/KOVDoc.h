@@ -140,11 +140,14 @@ class CKOVDoc : public Persistent {
   BackgroundFileWriter m_backupWriter;
 
   // --- Symbols, layers, statistics and folders ------------------------------------------
+  // Names the symbol folder (made when missing) and, when load is non-zero, loads every .SML
+  // file in it, in name order; a folder with none first gets the starter library.
   void LoadSymbols(int load);
   // The layer file (.cat): the drawing's layers written, or replaced by those read; false after
   // telling the user why not.
   bool SaveLayerFile(const std::string& path);
   bool LoadLayerFile(const std::string& path);
+  // Appends the file's symbol, which remembers the file to be written back to.
   void LoadSymbolFile(const std::string& path);
   void GetStatisticsTimes(std::string& symbols, std::string& walls, std::string& adjusting) const;
   static std::string GetAppDataFolder();

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "model/Geometry.h"
@@ -306,6 +312,40 @@ std::string TrimRight(std::string text) {
   return text;
 }
 
+// A folder's name and a file's name as one path.
+std::string InFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + name;
+  return folder + '/' + name;
+}
+
+// A file name as it compares on a file system that ignores case: the user may have copied
+// "door.sml" from such a disk, and the next load takes both.
+std::string CaseFolded(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// Every name in the folder, case-folded; empty when the folder cannot be read.
+std::set<std::string> FoldedNamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    names.insert(CaseFolded(it->path().filename().string()));
+  return names;
+}
+
+// A file name for a symbol that has none yet: its name, numbered when that is taken.
+std::string NewSymbolFileName(const std::string& folder, const std::string& name) {
+  const std::set<std::string> taken = FoldedNamesIn(folder);
+  const std::string stem = PathFromProgramText(name);
+  std::string candidate = stem + ".SML";
+  for (int n = 2; taken.count(CaseFolded(candidate)) != 0; ++n) candidate = stem + "_" + std::to_string(n) + ".SML";
+  return candidate;
+}
+
+std::mutex g_starterMutex;
+std::vector<std::string> g_starterFolders;
+
 void ExchangeDimension(Archive& ar, SymbolDimensionText& d) {
   ar.Exchange(d.enabled);
   ar.Exchange(d.prefix);
@@ -377,6 +417,14 @@ void CSymbol::Serialize(Archive& ar) {
 }
 
 // --- CSymbol: layers and layout ---------------------------------------------------------
+
+std::optional<double> CSymbol::WidthForLength(double length) const {
+  // A length of a few micrometres is no proportion; its quotient could overflow.
+  if (!std::isfinite(m_dNativeLength) || std::fabs(m_dNativeLength) < 1e-6) return std::nullopt;
+  const double width = length / m_dNativeLength * m_dNativeWidth;
+  if (!std::isfinite(width)) return std::nullopt;
+  return width;
+}
 
 void CSymbol::GetLayerName(const CCategoryArray& layers, std::string& name) const {
   name = "Not_Found";
@@ -591,21 +639,66 @@ bool IsSafeSymbolFileName(const std::string& name) {
 }
 
 bool SaveSymbolFile(const std::string& folder, CSymbol& symbol) {
-  const std::string& name = symbol.m_strName;
-  const std::string message = "Error Writing File:\n\n\"" + name + ".SML\"";
-  if (!IsSafeSymbolFileName(name)) {
-    ShowMessage(message);
+  // The one guard on symbol names: a name that could not name a file in the folder is never
+  // written, whichever file the symbol has.
+  if (!IsSafeSymbolFileName(symbol.m_strName)) {
+    ShowMessage("Error Writing File:\n\n\"" + symbol.m_strName + ".SML\"");
     return false;
   }
-  std::string path = folder;
-  if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-  // The symbol's name is the drawing's text; the file is named in the file system's own.
-  path += PathFromProgramText(name) + ".SML";
+  // The symbol's own file keeps its name, whatever name the symbol stores now; a symbol
+  // without one gets a file named after it (in the file system's bytes) that takes no other's.
+  const std::string file = symbol.m_strFilePath.empty()
+                               ? NewSymbolFileName(folder, symbol.m_strName)
+                               : std::filesystem::path(symbol.m_strFilePath).filename().string();
+  const std::string path =
+      folder.empty() && !symbol.m_strFilePath.empty() ? symbol.m_strFilePath : InFolder(folder, file);
   try {
     WriteFileAtomically(path, SymbolFileBytes(symbol));
   } catch (const FileException&) {
-    ShowMessage(message);
+    ShowMessage("Error Writing File:\n\n\"" + ProgramTextFromPath(file) + "\"");
     return false;
   }
+  symbol.m_strFilePath = path;
   return true;
+}
+
+// --- The starter library ------------------------------------------------------------------
+
+void SetStarterSymbolFolders(std::vector<std::string> folders) {
+  const std::lock_guard<std::mutex> lock(g_starterMutex);
+  g_starterFolders = std::move(folders);
+}
+
+std::vector<std::string> StarterSymbolFolders() {
+  {
+    const std::lock_guard<std::mutex> lock(g_starterMutex);
+    if (!g_starterFolders.empty()) return g_starterFolders;
+  }
+  // Beside the program (a build), or installed beside its "bin" folder.
+  std::error_code ec;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const std::filesystem::path dir = program.parent_path();
+  return {(dir / "symbols").string(), (dir / ".." / "share" / "kov" / "symbols").string()};
+}
+
+int CopyStarterSymbols(const std::string& folder) {
+  if (!ListFiles(folder, ".SML").empty()) return 0;
+  for (const std::string& from : StarterSymbolFolders()) {
+    const std::vector<std::string> names = ListFiles(from, ".SML");
+    if (names.empty()) continue;
+    int copied = 0;
+    for (const std::string& name : names) {
+      // Looked at again for each file: whatever appeared meanwhile is the user's and stays.
+      if (FoldedNamesIn(folder).count(CaseFolded(name)) != 0) continue;
+      try {
+        WriteFileAtomically(InFolder(folder, name), ReadWholeFile(InFolder(from, name), std::size_t{64} << 20));
+        ++copied;
+      } catch (const FileException&) {
+        // A starter file that cannot be copied leaves the library without it, nothing more.
+      }
+    }
+    return copied;
+  }
+  return 0;
 }

@@ -4,6 +4,7 @@
 // the symbol folder; the document keeps the loaded library and stores it in every drawing.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ class CSymbol : public Persistent {
   // an unknown version tag shows "Error: Symbol \"Filename\" is not compatible with this
   // version of KOV" and leaves the rest of the symbol as constructed.
   void Serialize(Archive& ar) override;
+
+  // The width that goes with a length when the width follows the length: the symbol's own
+  // proportions. Nothing when the symbol has no usable default length (a file of another
+  // version keeps its defaults of 0): the caller keeps the width it has.
+  std::optional<double> WidthForLength(double length) const;
 
   // The name of the symbol's layer in the layer list, or "Not_Found".
   void GetLayerName(const CCategoryArray& layers, std::string& name) const;
@@ -93,6 +99,10 @@ class CSymbol : public Persistent {
   std::string m_strTextOffsetY = "0.0";
   // Drawing caches, checked against what they were worked out from before each use.
   std::vector<SymbolArcPoints> m_arcPoints;
+  // The file the symbol was read from or last written to, as the file system names it; empty
+  // for a symbol that has no file of its own yet. Not stored: the record is the same whether
+  // the symbol came from the folder or from a drawing.
+  std::string m_strFilePath;
 };
 
 class CSymbolArray : public OwningArray<CSymbol> {
@@ -108,6 +118,19 @@ std::string SymbolFileBytes(CSymbol& symbol);
 void ReadSymbolFileBytes(std::string_view bytes, CSymbol& symbol);
 // A symbol name that can name a file in the symbol folder: no '/', '\', drive colon or "..".
 bool IsSafeSymbolFileName(const std::string& name);
-// Writes the symbol's file "<name>.SML" into the folder; false (after "Error Writing File:\n\n\""
-// name ".SML\"") when the name cannot be a file there or the file cannot be written.
+// Writes the symbol back to its own file in the symbol folder: the one it was read from, named
+// as it was, whatever name the symbol stores now. A symbol with no file yet gets a new one,
+// "<name>.SML" or, when a file of that name exists there in any case, "<name>_2.SML" and so on,
+// and keeps it. The file is replaced only once the new one is complete. False (after "Error
+// Writing File:\n\n\"" file name "\"") when the name cannot name a file in the folder or the
+// file cannot be written.
 bool SaveSymbolFile(const std::string& folder, CSymbol& symbol);
+
+// The starter library: the symbol files that ship with the program, copied into a symbol
+// folder that holds none. The folders searched for them, in order: those set here, or (none
+// set) "symbols" beside the program and "../share/kov/symbols" from it.
+void SetStarterSymbolFolders(std::vector<std::string> folders);
+std::vector<std::string> StarterSymbolFolders();
+// When the folder holds no .SML file (in any case), copies every .SML file of the first starter
+// folder that has one into it, never replacing a file; the number copied.
+int CopyStarterSymbols(const std::string& folder);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,12 +15,15 @@
 #include "RecordingDrawingContext.h"
 #include "ScriptedPrompts.h"
 #include "SymbolShapes.h"
+#include "TempFolder.h"
 #include "model/Geometry.h"
+#include "model/KOVDoc.h"
 #include "model/PlacedSymbol.h"
 #include "model/Services.h"
 #include "model/Symbol.h"
 #include "platform/core/Archive.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Paths.h"
 
 namespace {
 
@@ -769,6 +775,221 @@ TEST_F(SymbolFileTest, FailedWriteShowsMessage) {
   CSymbol s;
   s.m_strName = "DOOR";
   EXPECT_FALSE(SaveSymbolFile((root / "missing" / "folder").string(), s));
+}
+
+// --- Writing a library symbol back ----------------------------------------------------------
+
+// A symbol folder with files written into it, loaded by a document as a new drawing does.
+class SymbolFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // No starter library: the folder holds only what the test puts there.
+    SetStarterSymbolFolders({temp.Path("no-starter-symbols")});
+    doc.LoadSymbols(0);
+    folder = doc.m_strSymbolFolder;
+  }
+  void TearDown() override { SetStarterSymbolFolders({}); }
+
+  // A file holding a symbol that stores the name, on the layer.
+  void WriteSymbol(const std::string& file, const std::string& name, const std::string& layer) {
+    CSymbol s;
+    s.m_strName = name;
+    s.m_strLayerName = layer;
+    WriteFileAtomically(folder + file, SymbolFileBytes(s));
+  }
+  void WriteText(const std::string& file, const std::string& text) { WriteFileAtomically(folder + file, text); }
+  CSymbol* LoadedFrom(const std::string& file) {
+    for (CSymbol* s : doc.m_symbols)
+      if (s->m_strFilePath == folder + file) return s;
+    return nullptr;
+  }
+  std::vector<std::string> FilesInFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempFolder temp;
+  CKOVDoc doc;
+  std::string folder;
+};
+
+TEST_F(SymbolFolderTest, ASymbolIsWrittenBackToItsOwnFileNotToOneNamedAfterItsName) {
+  WriteSymbol("DOOR.SML", "DOOR", "FIRST");
+  WriteSymbol("door2.SML", "DOOR", "SECOND");
+  const std::string first = ReadWholeFile(folder + "DOOR.SML");
+  doc.LoadSymbols(1);
+  ASSERT_EQ(doc.m_symbols.GetSize(), 2);
+  CSymbol* second = LoadedFrom("door2.SML");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->m_strName, "DOOR");
+  second->m_strLayerName = "EDITED";
+  ASSERT_TRUE(SaveSymbolFile(folder, *second));
+  EXPECT_EQ(ReadWholeFile(folder + "DOOR.SML"), first);
+  CSymbol reread;
+  ReadSymbolFileBytes(ReadWholeFile(folder + "door2.SML"), reread);
+  EXPECT_EQ(reread.m_strLayerName, "EDITED");
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"DOOR.SML", "door2.SML"}));
+}
+
+TEST_F(SymbolFolderTest, ANewSymbolGetsAFileWhoseNameClashesWithNoneInAnyCase) {
+  const struct {
+    std::vector<std::string> existing;
+    std::string expected;
+  } cases[] = {
+      {{}, "DOOR.SML"},
+      {{"DOOR.txt"}, "DOOR.SML"},
+      {{"DOOR.SML"}, "DOOR_2.SML"},
+      {{"door.sml"}, "DOOR_2.SML"},
+      {{"Door.Sml", "door_2.SML", "DOOR_4.SML"}, "DOOR_3.SML"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const std::string& name : c.existing) WriteText(name, "the user's own");
+    CSymbol made;
+    made.m_strName = "DOOR";
+    ASSERT_TRUE(SaveSymbolFile(folder, made));
+    EXPECT_EQ(made.m_strFilePath, folder + c.expected);
+    EXPECT_EQ(ReadWholeFile(folder + c.expected), SymbolFileBytes(made));
+    for (const std::string& name : c.existing) EXPECT_EQ(ReadWholeFile(folder + name), "the user's own") << name;
+    // Saved again, it goes to the same file.
+    made.m_strLayerName = "AGAIN";
+    ASSERT_TRUE(SaveSymbolFile(folder, made));
+    EXPECT_EQ(ReadWholeFile(folder + c.expected), SymbolFileBytes(made));
+    EXPECT_EQ(FilesInFolder().size(), c.existing.size() + 1);
+  }
+}
+
+TEST_F(SymbolFolderTest, AFolderThatCannotBeWrittenIsReportedWithTheFileAndKeepsItsFiles) {
+  const struct {
+    const char* what;
+    bool removeFolder;  // else the folder is made read-only
+  } cases[] = {{"folder gone", true}, {"folder read-only", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.removeFolder && geteuid() == 0) continue;  // the superuser writes anyway
+    std::filesystem::create_directories(folder);
+    WriteSymbol("door2.SML", "DOOR", "ORIGINAL");
+    const std::string before = ReadWholeFile(folder + "door2.SML");
+    doc.ClearSymbols();
+    doc.LoadSymbols(1);
+    CSymbol* symbol = LoadedFrom("door2.SML");
+    ASSERT_NE(symbol, nullptr);
+    symbol->m_strLayerName = "EDITED";
+    if (c.removeFolder)
+      std::filesystem::remove_all(folder);
+    else
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    {
+      ScriptedPrompts prompts;
+      prompts.Expect("Error Writing File:\n\n\"door2.SML\"");
+      EXPECT_FALSE(SaveSymbolFile(folder, *symbol));
+    }
+    if (c.removeFolder) {
+      EXPECT_FALSE(std::filesystem::exists(folder));
+    } else {
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+      EXPECT_EQ(ReadWholeFile(folder + "door2.SML"), before);
+      EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"door2.SML"});
+      std::filesystem::remove_all(folder);
+    }
+  }
+}
+
+TEST_F(SymbolFolderTest, LoadingTakesEverySmlFileInNameOrderWhateverItsCase) {
+  WriteSymbol("b.sml", "B", "");
+  WriteSymbol("A.SML", "A", "");
+  WriteSymbol("C.Sml", "C", "");
+  WriteText("D.SMLX", "not a symbol");
+  WriteText("notes.txt", "not a symbol");
+  doc.LoadSymbols(1);
+  std::vector<std::string> names;
+  for (const CSymbol* s : doc.m_symbols) names.push_back(s->m_strName);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(SymbolFolderTest, AFileOfAnotherVersionEntersUnderItsTitleAndADamagedOneIsLeftOut) {
+  WriteSymbol("A.SML", "A", "");
+  std::string odd = SymbolRecord(4);
+  odd[13] = '9';  // "KOVWinSymbol9"
+  WriteText("odd one.sml", odd);
+  WriteText("broken.SML", SymbolRecord(4).substr(0, 30));
+  WriteSymbol("Z.SML", "Z", "");
+  ScriptedPrompts prompts;
+  prompts.Expect("Error Opening Symbol \"" + folder + "broken.SML\"");
+  prompts.Expect("Error: Symbol \"Filename\" is not compatible with this version of KOV");
+  doc.LoadSymbols(1);
+  std::vector<std::string> names;
+  for (const CSymbol* s : doc.m_symbols) names.push_back(s->m_strName);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "ODD ONE", "Z"}));
+  const CSymbol& kept = *doc.m_symbols.GetAt(1);
+  EXPECT_EQ(kept.m_dNativeLength, 0.0);
+  EXPECT_FALSE(kept.WidthForLength(1.0).has_value());
+}
+
+TEST(SymbolTest, MissingFolderThatCannotBeMadeShowsTheMessage) {
+  TempFolder temp;
+  // The user's data folder is a file: nothing can be made inside it.
+  const std::string blocked = temp.Path("blocked");
+  WriteFileAtomically(blocked, "a file");
+  OverrideUserFolders(blocked);
+  ScriptedPrompts prompts;
+  prompts.Expect("Error: Symbol directory not found");
+  CKOVDoc doc;
+  doc.LoadSymbols(1);
+  EXPECT_TRUE(doc.m_symbols.IsEmpty());
+  OverrideUserFolders(temp.Root().string());
+}
+
+// --- Symbols without a default size ------------------------------------------------------
+
+TEST(SymbolTest, TheWidthFollowsTheLengthOnlyWhenTheSymbolHasALength) {
+  const struct {
+    double nativeLength, nativeWidth, length;
+    std::optional<double> width;
+  } cases[] = {
+      {2.0, 1.0, 4.0, 2.0},
+      {0.9, 0.9, 1.2, 1.2},
+      {2.0, 0.0, 4.0, 0.0},
+      {0.0, 1.0, 4.0, std::nullopt},
+      {0.0, 0.0, 0.0, std::nullopt},
+      {1e-9, 1.0, 4.0, std::nullopt},
+      {std::nan(""), 1.0, 4.0, std::nullopt},
+      {1e-5, 1e300, 1e300, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    CSymbol s;
+    s.m_dNativeLength = c.nativeLength;
+    s.m_dNativeWidth = c.nativeWidth;
+    const std::optional<double> width = s.WidthForLength(c.length);
+    ASSERT_EQ(width.has_value(), c.width.has_value()) << c.nativeLength;
+    if (width) {
+      EXPECT_NEAR(*width, *c.width, 1e-12) << c.nativeLength;
+    }
+  }
+}
+
+TEST(SymbolTest, ASymbolOfAnotherVersionIsPlacedWithoutDividingByItsZeroSize) {
+  ScriptedPrompts prompts;
+  prompts.Expect("Error: Symbol \"Filename\" is not compatible with this version of KOV");
+  std::string bytes = SymbolRecord(4);
+  bytes[13] = '9';
+  CSymbol symbol;
+  ReadSymbolFileBytes(bytes, symbol);
+  ASSERT_EQ(symbol.m_dNativeLength, 0.0);
+  ASSERT_EQ(symbol.m_dNativeWidth, 0.0);
+  EXPECT_FALSE(symbol.WidthForLength(1.0).has_value());
+  CPlacedSymbol placed("DOOR", 0, 1, 3.0, 4.0, 5.0, 1.0, 0.0, 2.0);
+  EXPECT_EQ(placed.AlongScale(symbol), 1.0);
+  EXPECT_EQ(placed.AcrossScale(symbol), 1.0);
+  placed.Layout(symbol, EastWall(), 0, 0.0, 0.0, 10.0, 100, 50);
+  for (const auto& corner : placed.m_worldCorners) {
+    EXPECT_TRUE(std::isfinite(corner[0]));
+    EXPECT_TRUE(std::isfinite(corner[1]));
+  }
 }
 
 }  // namespace
