@@ -7,8 +7,11 @@
 #include "app/HelpView.h"
 #include "app/KOVApp.h"
 #include "app/SplitterFrame.h"
+#include "exchange/SymbolDxfSettings.h"
 #include "exchange/dialogs/FullDxfDialog.h"
+#include "exchange/dialogs/SymbolDxfSettingsDlg.h"
 #include "instruments/dialogs/FocusEditCtrl.h"
+#include "library/dialogs/SymbolManagerDlg.h"
 #include "platform/gui/ProgramText.h"
 #include "ui/BaseDialog.h"
 #include "view/CaptureDialogs.h"
@@ -146,7 +149,11 @@ void AppModalDialogs::ShowCalculator() {
   } else {
     // The calculator is made the first time and kept in its pane, with its display, after.
     QWidget* calculator = pane != nullptr ? pane->Dialog() : nullptr;
-    if (calculator == nullptr) calculator = new CCalculator(GetMainView(), nullptr, MakeMeterLengthField);
+    if (calculator == nullptr) {
+      if (m_pCalculator == nullptr)
+        m_pCalculator = std::make_unique<CCalculator>(GetMainView(), nullptr, MakeMeterLengthField);
+      calculator = m_pCalculator.get();
+    }
     m_frame.ShowCalculatorPane(calculator, CCalculator::IDD);
     if (m_frame.m_pCalculatorPane != nullptr && m_frame.m_pCalculatorPane->Dialog() == nullptr)
       m_frame.ShowCalculatorPane(calculator, CCalculator::IDD);
@@ -161,6 +168,16 @@ int AppModalDialogs::ShowRoomError(RoomErrorEntry& entry) {
 
 bool AppModalDialogs::DxfExportSettingsBox(CKOVDoc& doc, DxfExportSettings& settings) {
   return RunDxfExportSettings(nullptr, doc, settings);
+}
+
+void AppModalDialogs::ShowSymbolManager() {
+  CKOVView* view = GetMainView();
+  if (view == nullptr || view->GetDocument() == nullptr) return;
+  CKOVDoc& doc = *view->GetDocument();
+  RunSymbolManager(*view, SymbolFolderOf(doc), &m_frame, [this, &doc](const std::string& name) {
+    CsymbolDxfSettings settings(doc, name, &m_frame);
+    settings.exec();
+  });
 }
 
 BoxPlacement AppModalDialogs::BesideCurrentRoom() const {

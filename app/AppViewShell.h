@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/ProgramPanes.h"
@@ -49,6 +50,7 @@ class AppModalDialogs : public ModalDialogs {
   void ShowCalculator() override;
   int ShowRoomError(RoomErrorEntry& entry) override;
   bool DxfExportSettingsBox(CKOVDoc& doc, DxfExportSettings& settings) override;
+  void ShowSymbolManager() override;
 
  private:
   // Where a box of capture opens: over the drawing, beside the current room, clear of the left
@@ -56,6 +58,9 @@ class AppModalDialogs : public ModalDialogs {
   BoxPlacement BesideCurrentRoom() const;
 
   CSplitterFrame& m_frame;
+  // The calculator, made the first time it is shown and kept with its display: its pane only
+  // shows it and gives it back when the pane goes.
+  std::unique_ptr<QWidget> m_pCalculator;
 };
 
 class AppViewShell : public ViewShell {
