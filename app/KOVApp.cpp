@@ -20,6 +20,7 @@
 #include "instruments/dialogs/DistoWait.h"
 #include "instruments/dialogs/QtStationDialogs.h"
 #include "instruments/dialogs/SettingsDeviceStore.h"
+#include "library/QuickSymbolForm.h"
 #include "library/RoomAttributeValues.h"
 #include "model/KOVDoc.h"
 #include "model/Services.h"
@@ -132,7 +133,8 @@ void CKOVApp::ReadSettings() {
   m_PathThenRoomDlg = s.GetInt(kOperational, "PathThenRoomDlg", 1);
   m_ShowMidPoints = s.GetInt(kOperational, "ShowMidPoints", 1);
   m_QuickSymbolAtStartup = s.GetInt(kOperational, "QuickSymbolAtStartup", 1);
-  m_QuickSymbolCols = s.GetInt(kOperational, "QuickSymbolCols", 1);
+  // A hand-edited file may hold any count; the palette divides its width by it.
+  m_QuickSymbolCols = QuickSymbolForm::ClampColumns(s.GetInt(kOperational, "QuickSymbolCols", 1));
   m_WallLayer = s.GetString(kOperational, "WallLayer", "WALLS");
   m_BeamLayer = s.GetString(kOperational, "BeamLayer", "BEAMS");
   m_TextLayer = s.GetString(kOperational, "TextLayer", "TEXT");

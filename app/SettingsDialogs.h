@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "library/QuickSymbolForm.h"
+
 class CKOVApp;
 class CKOVDoc;
 class QButtonGroup;
@@ -96,8 +98,8 @@ class COptionsDlg : public QDialog {
     kWhiteRadio = 1250,
     kQuickSymbolColumnsEdit = 1301,
   };
-  static constexpr int kMinQuickSymbolColumns = 1;
-  static constexpr int kMaxQuickSymbolColumns = 4;
+  static constexpr int kMinQuickSymbolColumns = QuickSymbolForm::kMinColumns;
+  static constexpr int kMaxQuickSymbolColumns = QuickSymbolForm::kMaxColumns;
 
   explicit COptionsDlg(QWidget* parent = nullptr);
 

@@ -10,8 +10,11 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
+#include "model/Symbol.h"
 #include "platform/gui/ProgramText.h"
+#include "platform/gui/Settings.h"
 #include "view/KOVView.h"
 #include "view/ViewShell.h"
 
@@ -121,7 +124,68 @@ BraceLengthPane::BraceLengthPane(CKOVView* view) : FormPane(view, UWM_BRACELENGT
 NewSymbolPane::NewSymbolPane(CKOVView* view)
     : FormPane(view, UWM_NEWSYMBOL_CLOSED, 190, kNewSymbolPaneId, "Add Symbol") {}
 
+void NewSymbolPane::DestroyWindow() {
+  if (const int height = WindowHeight(); height > 0) m_nKeptHeight = height;
+  ToolPane::DestroyWindow();
+}
+
+namespace {
+QString NewSymbolPaneSection() {
+  return QString("Workspace/BasePane-%1").arg(kNewSymbolPaneId);
+}
+}  // namespace
+
+int NewSymbolPane::StoredHeight() {
+  return Settings::Instance().GetRawInt(NewSymbolPaneSection(), "Height", 350);
+}
+
+void NewSymbolPane::StoreHeight(int height) {
+  if (height > 0) Settings::Instance().WriteRawInt(NewSymbolPaneSection(), "Height", height);
+}
+
 QuickSymbolPane::QuickSymbolPane(CKOVView* view) : FormPane(view, UWM_QUICKSYMBOL_CLOSED, 281, 104, "Quick Symbols") {}
+
+void QuickSymbolPane::LoadSymbols() {
+  if (m_pView != nullptr) SetColumns(m_pView->AppSettings().m_QuickSymbolCols);
+  QuickSymbolForm::LoadSymbols();
+}
+
+void QuickSymbolPane::PickSymbol(const CSymbol& symbol) {
+  if (m_pView == nullptr) return;
+  CKOVView& view = *m_pView;
+  const std::string name = symbol.m_strName;
+  // The other placement tools end first.
+  if (IsPaneOpen(view.m_panes.stairs)) {
+    view.OnStairsClosed();
+    view.SetMode(kModeReady);
+  }
+  if (IsPaneOpen(view.m_panes.beam)) {
+    view.OnBeamClosed();
+    view.SetMode(kModeReady);
+  }
+  if (view.m_regions.second == nullptr) view.m_regions.second = view.m_regions.current;
+  // Only between tasks, or while placing a symbol that was begun between tasks.
+  const int step = view.PromptStep();
+  const int before = view.SavedSlot().promptStep;
+  const auto among = [](int value, std::initializer_list<int> steps) {
+    return std::find(steps.begin(), steps.end(), value) != steps.end();
+  };
+  if (!among(step, {kStepNone, 3, 14, 49}) && !(step == kStepPlaceSymbol && among(before, {kStepNone, 14, 16, 49, 51})))
+    return;
+  if (!IsPaneOpen(view.m_panes.newSymbol)) view.StartAddSymbol();
+  if (!IsPaneOpen(view.m_panes.newSymbol)) return;
+  NewSymbolPane& pane = *view.m_panes.newSymbol;
+  constexpr int kSymbolBox = 1137;
+  constexpr int kPlacementField = 1018;
+  if (pane.editFlag != 0 && !pane.IsControlEnabled(kPlacementField)) return;
+  LoadSymbols();
+  pane.symbolName = name;
+  pane.SetControlText(kSymbolBox, name);
+  pane.UpdateData(true);
+  pane.RefreshPlacedSymbol();
+  pane.ApplySymbolName();
+  pane.FocusControl(kPlacementField, true);
+}
 
 PhotoPane::PhotoPane(CKOVView* view) : FormPane(view, UWM_PHOTO_CLOSED, 338, kPhotoPaneId, "Photo") {}
 

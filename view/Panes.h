@@ -157,6 +157,19 @@ class BraceLengthPane : public FormPane<BraceLengthForm> {
 class NewSymbolPane : public FormPane<NewSymbolForm> {
  public:
   explicit NewSymbolPane(CKOVView* view);
+  // The view has opened the pane for adding or editing (its mode, caption and wall are set):
+  // the pane's window sets its fields up and, when adding, places the first preview. The
+  // stand-in does nothing.
+  virtual void Opened(const std::string& /*lastUsedName*/) {}
+  // The window's height is kept when it goes, for the settings file.
+  void DestroyWindow() override;
+  int KeptHeight() const { return m_nKeptHeight; }
+  // The height the window opens with: the one kept in the settings file, 350 the first time.
+  static int StoredHeight();
+  static void StoreHeight(int height);
+
+ private:
+  int m_nKeptHeight = 0;
 };
 
 // Slot 5: the photo pane. Posts UWM_PHOTO_CLOSED.
@@ -213,6 +226,11 @@ class FileTransformPane : public FormPane<FileTransformForm> {
 class QuickSymbolPane : public FormPane<QuickSymbolForm> {
  public:
   explicit QuickSymbolPane(CKOVView* view);
+  // Rebuilds the palette with the column count of the settings.
+  void LoadSymbols() override;
+  // The symbol clicked in the palette: symbol placement starts with it, or the open placement
+  // pane takes it. Ignored while the view is in the middle of other work.
+  void PickSymbol(const CSymbol& symbol);
 };
 
 // Slot 17: the height marker pane (kinds 3 and 4). Posts UWM_MARKER_CLOSED.

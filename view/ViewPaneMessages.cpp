@@ -70,14 +70,15 @@ void CKOVView::OnBufferViewClosed() {
 
 void CKOVView::OnNewSymbolClosed() {
   // The pane's height is kept for the next time it opens.
-  const int height = m_panes.newSymbol != nullptr ? m_panes.newSymbol->WindowHeight() : 0;
+  // The window may be gone already (Esc and Cancel destroy it before this message comes).
+  const NewSymbolPane* pane = m_panes.newSymbol.get();
+  const int height = pane != nullptr ? std::max(pane->WindowHeight(), pane->KeptHeight()) : 0;
   m_panes.newSymbol.reset();
   RestoreMode();
   ClearCurrentRegionSelection();
   ClearRoomSelectionFlags();
   InvalidateAll();
-  if (height > 0)
-    Settings::Instance().WriteRawInt(QString("Workspace/BasePane-%1").arg(kNewSymbolPaneId), "Height", height);
+  NewSymbolPane::StoreHeight(height);
   m_pShell->HideDialogPane(kNewSymbolPaneId, true);
   m_callbacks.FireVisibility(1, 5);
 }

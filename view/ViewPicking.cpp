@@ -298,6 +298,8 @@ bool CKOVView::PickSymbolAtCursor() {
     } else {
       pane.libraryFlag = 0;
     }
+    // The edited symbol follows the fields and the wall only when its definition is known.
+    pane.followFlag = library != nullptr && library->m_strName == symbol->m_strName ? 1 : 0;
   } else {
     pane.editFlag = 0;
     EnableSymbolPaneControls(0);
@@ -793,10 +795,32 @@ void CKOVView::OnModifyText() {
 }
 
 void CKOVView::OnModifySymbols() {
-  StartAddSymbol();
-  if (m_state.mode != kModeAddSymbol || !m_panes.newSymbol) return;
-  m_panes.newSymbol->SetCaption("Edit Symbol");
-  m_panes.newSymbol->SetControlText(1242, "Edit");
+  if (!PlacementAllowed(PlacementKind::symbol)) return;
+  // Already open (adding or editing): nothing changes, the mode to return to included.
+  if (IsPaneOpen(m_panes.newSymbol)) return;
+  if (m_pDoc->m_symbols.IsEmpty()) return;
+  SaveMode2();
+  SaveMode();
+  if (!m_panes.quickSymbol) m_panes.quickSymbol = Shell().PaneMaker().MakeQuickSymbol(this);
+  ShowToolPane(*m_panes.quickSymbol);
+  if (!m_panes.newSymbol) m_panes.newSymbol = Shell().PaneMaker().MakeNewSymbol(this);
+  NewSymbolPane& pane = *m_panes.newSymbol;
+  pane.editFlag = 1;
+  pane.followFlag = 0;
+  pane.placedCount = 0;
+  pane.previewFlag = 0;
+  pane.placedSymbol = nullptr;
+  ShowToolPane(pane);
+  pane.SetCaption("Edit Symbol");
+  pane.SetControlText(1242, "Edit");
+  SetMode(kModeAddSymbol);
+  SetPrompt(kStepPlaceSymbol);
+  pane.freehandMode = 0;
+  pane.Opened(std::string());
+  // The surveyor picks the placed symbol to edit first.
+  EnableSymbolPaneControls(0);
+  pane.editFlag = 1;
+  ShowSelectionAndRepaint();
 }
 
 void CKOVView::OnModifyStairs() {

@@ -74,6 +74,27 @@ bool WallIsValid(const CRegion& region, int referenceVertex, int wall) {
 
 // --- Commands ----------------------------------------------------------------------------------
 
+namespace {
+
+// Shows the quick-symbol palette, or hides it when shown: it closes by its message, as its own
+// close does.
+void ToggleQuickSymbolPane(CKOVView& view) {
+  std::unique_ptr<QuickSymbolPane>& slot = view.m_panes.quickSymbol;
+  if (IsPaneOpen(slot)) {
+    slot->DeleteButtons();
+    slot->PostClosed(2);
+    view.ShowSelectionAndRepaint();
+    return;
+  }
+  if (IsPaneOpen(view.m_panes.stairs)) view.OnStairsClosed();
+  if (!slot) slot = view.Shell().PaneMaker().MakeQuickSymbol(&view);
+  view.ShowToolPane(*slot);
+  slot->LoadSymbols();
+  view.setFocus();
+}
+
+}  // namespace
+
 void CKOVView::DefinePlacingCommands(CommandRegistry& commands) {
   auto define = [this, &commands](int id, const QString& text, CommandRegistry::Action action,
                                   const QKeySequence& shortcut = {}) {
@@ -98,6 +119,9 @@ void CKOVView::DefinePlacingCommands(CommandRegistry& commands) {
       ID_OBJECTS_MODIFY_MODIFYTEXT, "Edit Text", [this] { OnModifyText(); }, QKeySequence(Qt::SHIFT | Qt::Key_T));
   define(
       ID_ROOM_MODIFYSYMBOLS, "Edit Symbol", [this] { OnModifySymbols(); }, QKeySequence(Qt::SHIFT | Qt::Key_A));
+  define(
+      ID_VIEW_QUICKSYMBOLDIALOG, "Quick Symbol", [this] { ToggleQuickSymbolPane(*this); },
+      QKeySequence(Qt::SHIFT | Qt::Key_Q));
   define(
       ID_ROOM_OBJECTS_MODIFY_MODIFYSTAIRS, "Edit Stairs", [this] { OnModifyStairs(); },
       QKeySequence(Qt::SHIFT | Qt::Key_I));
@@ -166,6 +190,7 @@ void CKOVView::StartAddSymbol() {
   SetPrompt(kStepPlaceSymbol);
   pane.SetControlText(1137, std::string());
   pane.FocusControl(1137);
+  pane.Opened(std::string());
   InvalidateAll();
 }
 
