@@ -222,7 +222,8 @@ QWidget* CNewSymbolDlg::BuildWindow() {
 
   // What the form holds already shows.
   for (const auto& [id, control] : m_controls) {
-    SetControlText(id, ControlText(id));
+    // A button keeps its own name unless the form renamed it (Add becomes Edit or Apply).
+    if (qobject_cast<QPushButton*>(control) == nullptr || !ControlText(id).empty()) SetControlText(id, ControlText(id));
     control->setEnabled(IsControlEnabled(id));
   }
   dialog->resize(dialog->sizeHint().width(), StoredHeight());

@@ -127,6 +127,9 @@ TEST_F(NewSymbolPaneTest, ADoorIsPlacedWithOneFieldTypedAndOneMeasuredByTheMeter
   EXPECT_EQ(view->Mode(), kModeAddSymbol);
   EXPECT_EQ(Control<QComboBox>(kSymbolBox)->currentText(), "DOOR");
   EXPECT_FALSE(Control<QPushButton>(kDelete)->isVisibleTo(Pane().Window()));
+  // Every button shows its name.
+  for (const int id : {kAdd, kOk, 2})
+    EXPECT_FALSE(Control<QPushButton>(id)->text().isEmpty()) << "button " << id << " shows no name";
   // The preview stands on the chosen wall at once.
   ASSERT_EQ(room->m_placedSymbols.GetSize(), 1);
   const int wall = room->m_nSecondIndex;
