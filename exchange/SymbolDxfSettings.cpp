@@ -1,32 +1,9 @@
 #include "exchange/SymbolDxfSettings.h"
 
-#include <cctype>
-
 #include "model/KOVDoc.h"
 #include "model/Symbol.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
-
-namespace {
-
-// Upper case of Windows-1252 text, accented letters included.
-std::string UpperCp1252(std::string text) {
-  for (char& c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x80) {
-      c = static_cast<char>(std::toupper(u));
-    } else if ((u >= 0xE0 && u <= 0xFE && u != 0xF7)) {
-      c = static_cast<char>(u - 0x20);
-    } else if (u == 0x9A || u == 0x9C || u == 0x9E) {
-      c = static_cast<char>(u - 0x10);
-    } else if (u == 0xFF) {
-      c = static_cast<char>(0x9F);
-    }
-  }
-  return text;
-}
-
-}  // namespace
 
 std::string SymbolFolderPath() {
   // The same folder the library is loaded from at start-up.

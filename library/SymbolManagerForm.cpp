@@ -8,6 +8,7 @@
 #include "model/Category.h"
 #include "model/Symbol.h"
 #include "platform/core/Prompt.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -88,22 +89,6 @@ void RebuildSymbolCodeLookUps(const CSymbolArray& symbols, CSymbolLookUpArray& l
   }
 }
 
-std::string UpperSymbolText(std::string text) {
-  for (char& c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') {
-      c = static_cast<char>(u - 0x20);
-    } else if (u >= 0xE0 && u <= 0xFE && u != 0xF7) {
-      c = static_cast<char>(u - 0x20);
-    } else if (u == 0x9A || u == 0x9C || u == 0x9E) {
-      c = static_cast<char>(u - 0x10);
-    } else if (u == 0xFF) {
-      c = static_cast<char>(0x9F);
-    }
-  }
-  return text;
-}
-
 // --- The form ---------------------------------------------------------------------------------
 
 SymbolManagerForm::SymbolManagerForm(CSymbolArray& symbols, const CCategoryArray& layers, std::string folder,
@@ -127,13 +112,13 @@ bool SymbolManagerForm::OnInitDialog() {
 }
 
 void SymbolManagerForm::OnSelectSymbol(const std::string& name) {
-  m_strSymbolName = UpperSymbolText(name);
+  m_strSymbolName = UpperCp1252(name);
   m_bLayerChosen = 0;
   if (const CSymbol* symbol = NamedSymbol()) LoadSymbol(*symbol);
 }
 
 void SymbolManagerForm::OnEditSymbolName(const std::string& text) {
-  m_strSymbolName = UpperSymbolText(text);
+  m_strSymbolName = UpperCp1252(text);
   m_bLayerChosen = 0;
   // Only another symbol replaces the fields: typing back to the name shown, or on past it (to
   // make a new symbol from it), keeps what was edited.
@@ -151,7 +136,7 @@ void SymbolManagerForm::OnSelectLayer(int index) {
 }
 
 CSymbol* SymbolManagerForm::NamedSymbol() const {
-  const int index = m_symbols.FindByName(UpperSymbolText(m_strSymbolName));
+  const int index = m_symbols.FindByName(UpperCp1252(m_strSymbolName));
   return index >= 0 ? m_symbols.GetAt(index) : nullptr;
 }
 
@@ -196,7 +181,7 @@ bool SymbolManagerForm::WriteSymbol(CSymbol& symbol, const SymbolSettings& befor
 
 SymbolManagerForm::ApplyResult SymbolManagerForm::OnApply() {
   m_bQuickChanged = false;
-  m_strSymbolName = UpperSymbolText(m_strSymbolName);
+  m_strSymbolName = UpperCp1252(m_strSymbolName);
   if (CSymbol* symbol = NamedSymbol()) {
     const SymbolSettings before = SymbolSettings::Of(*symbol);
     const SymbolSettings edited = EditedSettings(*symbol);

@@ -49,9 +49,6 @@ SymbolPreviewLayout PreviewLayoutOf(const CSymbol& symbol);
 // under its own name, and under its laser-meter code when it has one.
 void RebuildSymbolCodeLookUps(const CSymbolArray& symbols, CSymbolLookUpArray& lookUps);
 
-// Upper case of Windows-1252 text, accented letters included.
-std::string UpperSymbolText(std::string text);
-
 class SymbolManagerForm {
  public:
   enum class ApplyResult {

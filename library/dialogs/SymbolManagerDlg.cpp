@@ -14,6 +14,7 @@
 
 #include "model/KOVDoc.h"
 #include "model/Symbol.h"
+#include "platform/core/Text.h"
 #include "platform/gui/ProgramText.h"
 #include "platform/gui/QtDrawingContext.h"
 #include "view/KOVView.h"
@@ -244,7 +245,7 @@ void CSymbolManager::OnSelectLayer(int index) {
 
 void CSymbolManager::OnApply() {
   ReadControls();
-  m_form.m_strSymbolName = UpperSymbolText(ToProgram(m_pSymbol->currentText()));
+  m_form.m_strSymbolName = UpperCp1252(ToProgram(m_pSymbol->currentText()));
   switch (m_form.OnApply()) {
     case SymbolManagerForm::ApplyResult::created:
       FillSymbolBox();
@@ -261,7 +262,7 @@ void CSymbolManager::OnApply() {
 }
 
 void CSymbolManager::OnDxfSettings() {
-  const std::string name = UpperSymbolText(ToProgram(m_pSymbol->currentText()));
+  const std::string name = UpperCp1252(ToProgram(m_pSymbol->currentText()));
   if (m_hooks.dxfSettings && m_form.NamedSymbol() != nullptr) m_hooks.dxfSettings(name);
 }
 

@@ -142,3 +142,19 @@ double CStringToDouble(std::string_view text) {
   if (error != std::errc()) return 0.0;
   return negative ? -value : value;
 }
+
+std::string UpperCp1252(std::string text) {
+  for (char& c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z') {
+      c = static_cast<char>(u - 0x20);
+    } else if (u >= 0xE0 && u <= 0xFE && u != 0xF7) {
+      c = static_cast<char>(u - 0x20);
+    } else if (u == 0x9A || u == 0x9C || u == 0x9E) {
+      c = static_cast<char>(u - 0x10);
+    } else if (u == 0xFF) {
+      c = static_cast<char>(0x9F);
+    }
+  }
+  return text;
+}

@@ -17,6 +17,9 @@ std::string Cp1252FromUtf8(std::string_view text);
 // printf-style formatting that always uses '.' as the decimal point.
 std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Upper case of Windows-1252 text, accented letters included.
+std::string UpperCp1252(std::string text);
+
 // Removes blanks, tabs and line breaks from both ends.
 std::string Trim(std::string_view text);
 

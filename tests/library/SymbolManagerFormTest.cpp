@@ -23,6 +23,7 @@
 #include "model/KOVDoc.h"
 #include "model/Symbol.h"
 #include "platform/core/FileIO.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -301,8 +302,8 @@ TEST(SymbolManagerRules, CodeLookUpsNameEverySymbolAndItsCode) {
 }
 
 TEST(SymbolManagerRules, UpperCaseCoversAccentedLetters) {
-  EXPECT_EQ(UpperSymbolText("door\xE9\xFF"
-                            "1"),
+  EXPECT_EQ(UpperCp1252("door\xE9\xFF"
+                        "1"),
             "DOOR\xC9\x9F"
             "1");
 }
