@@ -944,12 +944,8 @@ void CKOVDoc::LoadSymbols(int load) {
   CopyStarterSymbols(m_strSymbolFolder);
   // In the order a user reads the names, whatever their case ("door2.sml" after "DOOR.SML").
   std::vector<std::string> names = ListFiles(m_strSymbolFolder, ".SML");
-  auto folded = [](std::string name) {
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-  };
   std::stable_sort(names.begin(), names.end(),
-                   [&](const std::string& a, const std::string& b) { return folded(a) < folded(b); });
+                   [](const std::string& a, const std::string& b) { return UpperCp1252(a) < UpperCp1252(b); });
   for (const std::string& name : names) LoadSymbolFile(m_strSymbolFolder + name);
 }
 
