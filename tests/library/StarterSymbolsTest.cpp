@@ -125,12 +125,7 @@ class StarterFolderTest : public ::testing::Test {
   }
   void TearDown() override { SetStarterSymbolFolders({}); }
 
-  std::vector<std::string> FilesInFolder() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FilesInFolder() const { return FileNamesIn(folder); }
 
   TempFolder temp;
   CKOVDoc doc;

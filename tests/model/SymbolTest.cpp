@@ -803,12 +803,7 @@ class SymbolFolderTest : public ::testing::Test {
       if (s->m_strFilePath == folder + file) return s;
     return nullptr;
   }
-  std::vector<std::string> FilesInFolder() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> FilesInFolder() const { return FileNamesIn(folder); }
 
   TempFolder temp;
   CKOVDoc doc;

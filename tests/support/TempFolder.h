@@ -2,8 +2,10 @@
 // A temporary folder for a test, with the user's folders pointed into it; removed afterwards
 // and the working directory put back.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TempFolder {
  public:
@@ -20,3 +22,11 @@ class TempFolder {
   std::filesystem::path m_path;
   std::filesystem::path m_previousCwd;
 };
+
+// The names of the files in a folder, sorted.
+inline std::vector<std::string> FileNamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
